@@ -1,0 +1,180 @@
+#include "ToolIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace quenlo {
+
+namespace {
+
+const QColor kInk(40, 40, 40);
+const QColor kPaper(255, 255, 255);
+const QColor kBlue(30, 100, 200);
+const QColor kGreen(30, 150, 60);
+const QColor kRed(200, 40, 40);
+const QColor kOrange(230, 140, 20);
+
+// A sheet of paper with a folded corner, the base of the file pictures.
+void Sheet(QPainter& p, QRectF r) {
+  QPainterPath path;
+  path.moveTo(r.left(), r.top());
+  path.lineTo(r.right() - 3, r.top());
+  path.lineTo(r.right(), r.top() + 3);
+  path.lineTo(r.right(), r.bottom());
+  path.lineTo(r.left(), r.bottom());
+  path.closeSubpath();
+  p.setPen(QPen(kInk, 1));
+  p.setBrush(kPaper);
+  p.drawPath(path);
+}
+
+void Lines(QPainter& p, qreal left, qreal right, std::initializer_list<qreal> ys, const QColor& color) {
+  p.setPen(QPen(color, 1));
+  for (const qreal y : ys) p.drawLine(QPointF(left, y), QPointF(right, y));
+}
+
+void Plus(QPainter& p, QPointF c, const QColor& color) {
+  p.setPen(QPen(color, 2));
+  p.drawLine(c + QPointF(-3, 0), c + QPointF(3, 0));
+  p.drawLine(c + QPointF(0, -3), c + QPointF(0, 3));
+}
+
+void Text(QPainter& p, QRectF r, const QString& text, const QColor& color, int pixelSize, bool bold = true) {
+  QFont font = p.font();
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  p.setFont(font);
+  p.setPen(color);
+  p.drawText(r, Qt::AlignCenter, text);
+}
+
+void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& color) {
+  p.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(from, to);
+  const QPointF d = (to - from) / std::max(1.0, QLineF(from, to).length());
+  const QPointF n(-d.y(), d.x());
+  p.drawLine(to, to - d * 3 + n * 2.5);
+  p.drawLine(to, to - d * 3 - n * 2.5);
+}
+
+void Draw(QPainter& p, ToolPicture picture) {
+  switch (picture) {
+    case ToolPicture::AddFiles:
+      Sheet(p, {1.5, 0.5, 10, 13});
+      Lines(p, 3.5, 9.5, {4.5, 6.5, 8.5}, kBlue);
+      Plus(p, {11.5, 11.5}, kGreen);
+      break;
+    case ToolPicture::Filter: {
+      QPainterPath funnel;
+      funnel.moveTo(1.5, 2.5);
+      funnel.lineTo(14.5, 2.5);
+      funnel.lineTo(9.5, 8.5);
+      funnel.lineTo(9.5, 14.5);
+      funnel.lineTo(6.5, 12.5);
+      funnel.lineTo(6.5, 8.5);
+      funnel.closeSubpath();
+      p.setPen(QPen(kInk, 1));
+      p.setBrush(kOrange);
+      p.drawPath(funnel);
+      break;
+    }
+    case ToolPicture::Clear:
+      Sheet(p, {1.5, 0.5, 10, 13});
+      Lines(p, 3.5, 9.5, {4.5, 6.5, 8.5}, kBlue);
+      p.setPen(QPen(kRed, 2));
+      p.drawLine(QPointF(8, 8), QPointF(14, 14));
+      p.drawLine(QPointF(14, 8), QPointF(8, 14));
+      break;
+    case ToolPicture::Number:
+      Text(p, {0, 0, 16, 16}, QStringLiteral("12"), kBlue, 11);
+      p.setPen(QPen(kInk, 1));
+      p.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
+      break;
+    case ToolPicture::Extension:
+      Sheet(p, {3.5, 0.5, 10, 14});
+      p.setPen(Qt::NoPen);
+      p.setBrush(kGreen);
+      p.drawRect(QRectF(0, 8, 13, 7));
+      Text(p, {0, 8, 13, 7}, QStringLiteral(".x"), kPaper, 7);
+      break;
+    case ToolPicture::PrefixSuffix:
+      p.setPen(QPen(kInk, 1));
+      p.setBrush(QColor(220, 230, 245));
+      p.drawRect(QRectF(4.5, 4.5, 7, 7));
+      Plus(p, {2.5, 8}, kGreen);
+      Plus(p, {13.5, 8}, kGreen);
+      break;
+    case ToolPicture::Replace:
+      Text(p, {0, 0, 8, 9}, QStringLiteral("A"), kBlue, 9);
+      Text(p, {8, 7, 8, 9}, QStringLiteral("B"), kRed, 9);
+      Arrow(p, {2.5, 12.5}, {7.5, 12.5}, kGreen);
+      Arrow(p, {13.5, 3.5}, {8.5, 3.5}, kGreen);
+      break;
+    case ToolPicture::ManualRename: {
+      QPainterPath pencil;
+      pencil.moveTo(11, 1.5);
+      pencil.lineTo(14.5, 5);
+      pencil.lineTo(5, 14.5);
+      pencil.lineTo(1.5, 14.5);
+      pencil.lineTo(1.5, 11);
+      pencil.closeSubpath();
+      p.setPen(QPen(kInk, 1));
+      p.setBrush(kOrange);
+      p.drawPath(pencil);
+      p.drawLine(QPointF(9, 3.5), QPointF(12.5, 7));
+      break;
+    }
+    case ToolPicture::LetterCase:
+      Text(p, {0, 0, 9, 16}, QStringLiteral("A"), kBlue, 12);
+      Text(p, {8, 3, 8, 13}, QStringLiteral("a"), kRed, 10);
+      break;
+    case ToolPicture::Reset:
+      p.setPen(QPen(kBlue, 2, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawArc(QRectF(2.5, 2.5, 11, 11), 90 * 16, 270 * 16);
+      Arrow(p, {5, 3.5}, {8.5, 3}, kBlue);
+      break;
+    case ToolPicture::Run: {
+      QPainterPath play;
+      play.moveTo(3.5, 1.5);
+      play.lineTo(14.5, 8);
+      play.lineTo(3.5, 14.5);
+      play.closeSubpath();
+      p.setPen(QPen(kInk, 1));
+      p.setBrush(kGreen);
+      p.drawPath(play);
+      break;
+    }
+    case ToolPicture::Undo:
+      p.setPen(QPen(kOrange, 2, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawArc(QRectF(3.5, 4.5, 10, 9), -90 * 16, 180 * 16);
+      p.drawLine(QPointF(8.5, 13.5), QPointF(6, 13.5));
+      Arrow(p, {8.5, 4.5}, {2.5, 4.5}, kOrange);
+      break;
+    case ToolPicture::HomePage:
+      p.setPen(QPen(kBlue, 1));
+      p.setBrush(QColor(200, 225, 250));
+      p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(5, 1.5, 6, 13));
+      p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+      p.drawLine(QPointF(8, 1.5), QPointF(8, 14.5));
+      break;
+  }
+}
+
+}  // namespace
+
+QIcon ToolIcon(ToolPicture picture) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  Draw(painter, picture);
+  painter.end();
+  return QIcon(pixmap);
+}
+
+}  // namespace quenlo

@@ -1,0 +1,348 @@
+#include "UFrmMain.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTableView>
+#include <exception>
+
+#include "FileSystem.h"
+#include "Interaction.h"
+#include "ProductInfo.h"
+#include "RenameListModel.h"
+#include "ToolIcons.h"
+
+namespace quenlo {
+
+namespace {
+
+// When a menu item is usable; kept in the item's data.
+enum Enabled { Always, ListNotEmpty, EntrySelected };
+
+struct MenuItem {
+  const char* name;
+  const char* caption;  // "-" for a separator
+  void (TFrmMain::*handler)();
+  Enabled enabled;
+};
+
+struct MenuSpec {
+  const char* name;
+  const char* caption;
+  std::initializer_list<MenuItem> items;
+};
+
+const MenuSpec kMainMenus[] = {
+    {"MenuFile", "文件(&F)",
+     {{"MenuFile_AddFiles", "添加文件(&A)...", &TFrmMain::MenuFile_AddFilesClick, Always},
+      {"N5", "-", nullptr, Always},
+      {"MenuFile_Filter", "过虑文件(&F)", nullptr, ListNotEmpty},
+      {"MenuFile_Clear", "清空列表(&C)", &TFrmMain::MenuFile_ClearClick, ListNotEmpty},
+      {"N3", "-", nullptr, Always},
+      {"MenuFile_Exit", "退出(&X)", &TFrmMain::MenuFile_ExitClick, Always}}},
+    {"MenuEdit", "修改(&E)",
+     {{"MenuEdit_Num", "数字编号(&M)", nullptr, ListNotEmpty},
+      {"MenuEdit_Replace", "字符替换(&R)", nullptr, ListNotEmpty},
+      {"MenuEdit_Prefix", "前缀后缀(&P)", nullptr, ListNotEmpty},
+      {"MenuEdit_Capital", "字符大小写(&C)", nullptr, ListNotEmpty},
+      {"N2", "-", nullptr, Always},
+      {"MenuEdit_Rename", "手动修改文件名(&N)", nullptr, ListNotEmpty},
+      {"MenuEdit_Ext", "修改扩展名(&E)", nullptr, ListNotEmpty},
+      {"N6", "-", nullptr, Always},
+      {"MenuEdit_Reset", "重置(&R)", nullptr, ListNotEmpty}}},
+    {"MenuExec", "操作",
+     {{"MenuExec_Run", "批理重命名(&R)", nullptr, ListNotEmpty},
+      {"MenuExec_Cancel", "撤消重命名(&C)", nullptr, ListNotEmpty}}},
+    {"MenuHelp", "帮助(&H)",
+     {{"MenuHelp_Home", "官方主页(&W)", nullptr, Always},
+      {"MenuHelp_Course", "使用教程(&H)", nullptr, Always},
+      {"N19", "-", nullptr, Always},
+      {"MenuHelp_About", "关于 Quenlo批量重命名(&A)...", nullptr, Always}}},
+};
+
+const MenuSpec kPopupMenu = {
+    "PMenu", "",
+    {{"PMenu_Filter", "过滤文件(&P)", nullptr, ListNotEmpty},
+     {"PMenu_Clear", "清空列表(&C)", &TFrmMain::MenuFile_ClearClick, ListNotEmpty},
+     {"N12", "-", nullptr, Always},
+     {"PMenu_Del", "删除(&D)", &TFrmMain::PMenu_DelClick, EntrySelected},
+     {"PMenu_Open", "打开文件所在文件夹(&F)", &TFrmMain::PMenu_OpenClick, EntrySelected},
+     {"N4", "-", nullptr, Always},
+     {"PMenu_Num", "数字编号(&N)", nullptr, ListNotEmpty},
+     {"PMenu_Replace", "字符替换", nullptr, ListNotEmpty},
+     {"PMenu_Prefix", "前缀后缀", nullptr, ListNotEmpty},
+     {"PMenu_Capital", "字符大小写(&P)", nullptr, ListNotEmpty},
+     {"PMenu_Ext", "修改扩展名(&E)", nullptr, ListNotEmpty},
+     {"PMenu_Rename", "手动修改文件名(&H)", nullptr, EntrySelected},
+     {"N7", "-", nullptr, Always},
+     {"PMenu_Reset", "重置(&R)", nullptr, ListNotEmpty}}};
+
+struct ToolButton {
+  const char* name;
+  const char* hint;  // nullptr for a divider
+  ToolPicture picture;
+  void (TFrmMain::*handler)();
+};
+
+const ToolButton kToolButtons[] = {
+    {"ToolButton1", "添加文件", ToolPicture::AddFiles, &TFrmMain::MenuFile_AddFilesClick},
+    {"ToolButton8", "文件过虑", ToolPicture::Filter, nullptr},
+    {"ToolButton10", "清空", ToolPicture::Clear, &TFrmMain::MenuFile_ClearClick},
+    {"ToolButton16", nullptr, {}, nullptr},
+    {"ToolButton2", "数字编号", ToolPicture::Number, nullptr},
+    {"ToolButton3", "修改扩展名", ToolPicture::Extension, nullptr},
+    {"ToolButton4", "前缀后缀", ToolPicture::PrefixSuffix, nullptr},
+    {"ToolButton5", "字符替换", ToolPicture::Replace, nullptr},
+    {"ToolButton6", "手动修改", ToolPicture::ManualRename, nullptr},
+    {"ToolButton7", "字符大小写", ToolPicture::LetterCase, nullptr},
+    {"ToolButton11", "重置", ToolPicture::Reset, nullptr},
+    {"ToolButton15", nullptr, {}, nullptr},
+    {"ToolButton12", "执行", ToolPicture::Run, nullptr},
+    {"ToolButton9", "撤消重命名", ToolPicture::Undo, nullptr},
+    {"ToolButton17", nullptr, {}, nullptr},
+    {"ToolButton14", "官方主页", ToolPicture::HomePage, nullptr},
+};
+
+constexpr int kColumnWidths[kColumnCount] = {200, 100, 200, 100, 75, 300};
+
+QString Text(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+}  // namespace
+
+TFrmMain::TFrmMain(Interaction& ui, std::string appFolder, QWidget* parent)
+    : QMainWindow(parent), ui_(ui), appFolder_(std::move(appFolder)) {
+  setObjectName("FrmMain");
+  setWindowTitle(kProductName + QStringLiteral("  客服：") + kContactNumber);
+  setContextMenuPolicy(Qt::NoContextMenu);  // no toolbar toggling
+  BuildList();
+  BuildMenus();
+  BuildToolBar();
+  auto* bar = new QStatusBar(this);
+  bar->setObjectName("StatusBar");
+  bar->setSizeGripEnabled(false);
+  statusPanel_ = new QLabel(QStringLiteral(" 就绪"), bar);
+  statusPanel_->setObjectName("StatusPanel");
+  statusPanel_->setFixedWidth(300);
+  bar->addWidget(statusPanel_);
+  setStatusBar(bar);
+  FormCreate();
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::BuildList() {
+  model_ = new RenameListModel(list_, this);
+  // A table view does no work per row when the list changes, so a million
+  // rows refresh at once; it is dressed as a report list.
+  LvFiles = new QTableView(this);
+  LvFiles->setObjectName("LvFiles");
+  LvFiles->setModel(model_);
+  LvFiles->setShowGrid(false);
+  LvFiles->setWordWrap(false);
+  LvFiles->setTabKeyNavigation(false);
+  LvFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  LvFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
+  LvFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  LvFiles->setSortingEnabled(false);
+  QHeaderView* rows = LvFiles->verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(LvFiles->fontMetrics().height() + 4);
+  QHeaderView* columns = LvFiles->horizontalHeader();
+  columns->setSectionsClickable(true);
+  columns->setSectionsMovable(false);
+  columns->setHighlightSections(false);
+  columns->setStretchLastSection(false);
+  columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  for (std::size_t c = 0; c < kColumnCount; ++c) LvFiles->setColumnWidth(static_cast<int>(c), kColumnWidths[c]);
+  // The selection stays highlighted when the list loses the keyboard focus.
+  QPalette palette = LvFiles->palette();
+  for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  LvFiles->setPalette(palette);
+  LvFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(LvFiles, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PMenu->popup(LvFiles->viewport()->mapToGlobal(pos)); });
+  connect(LvFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFrmMain::LvFilesSelectItem);
+  setCentralWidget(LvFiles);
+}
+
+void TFrmMain::BuildMenus() {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName("MainMenu1");
+  setMenuBar(bar);
+  PMenu = new QMenu(this);
+  const auto fill = [this](QMenu* menu, const MenuSpec& spec) {
+    menu->setObjectName(spec.name);
+    for (const MenuItem& item : spec.items) {
+      QAction* action = std::string_view(item.caption) == "-" ? menu->addSeparator()
+                                                               : menu->addAction(QString::fromUtf8(item.caption));
+      action->setObjectName(item.name);
+      action->setData(item.enabled);
+      Wire(action, item.handler);
+    }
+  };
+  for (const MenuSpec& spec : kMainMenus) fill(bar->addMenu(QString::fromUtf8(spec.caption)), spec);
+  fill(PMenu, kPopupMenu);
+  connect(findChild<QMenu*>("MenuFile"), &QMenu::aboutToShow, this, &TFrmMain::MenuFileClick);
+  connect(findChild<QMenu*>("MenuEdit"), &QMenu::aboutToShow, this, &TFrmMain::MenuEditClick);
+  connect(findChild<QMenu*>("MenuExec"), &QMenu::aboutToShow, this, &TFrmMain::MenuExecClick);
+  connect(PMenu, &QMenu::aboutToShow, this, &TFrmMain::PMenuPopup);
+}
+
+void TFrmMain::BuildToolBar() {
+  auto* bar = new QToolBar(this);
+  bar->setObjectName("ToolBar1");
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setIconSize(QSize(16, 16));
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  bar->setFixedHeight(26);
+  for (const ToolButton& button : kToolButtons) {
+    QAction* action = button.hint ? bar->addAction(ToolIcon(button.picture), QString::fromUtf8(button.hint))
+                                  : bar->addSeparator();
+    action->setObjectName(QString::fromLatin1(button.name) + "_Action");
+    QWidget* widget = bar->widgetForAction(action);
+    widget->setObjectName(button.name);
+    if (button.hint) {
+      widget->setFixedSize(25, 24);
+      Wire(action, button.handler);
+    }
+  }
+  addToolBar(Qt::TopToolBarArea, bar);
+}
+
+void TFrmMain::Wire(QAction* action, Handler handler) {
+  if (handler) connect(action, &QAction::triggered, this, [this, handler] { RunCommand(handler); });
+}
+
+void TFrmMain::RunCommand(Handler handler) {
+  try {
+    (this->*handler)();
+  } catch (const std::exception& error) {
+    ui_.Message(this, Interaction::Icon::Critical, kProductName, QString::fromUtf8(error.what()));
+  }
+}
+
+template <class Change>
+void TFrmMain::ReshapeList(Change&& change) {
+  model_->BeginReshape();
+  struct Finish {
+    TFrmMain* window;
+    ~Finish() {
+      window->model_->EndReshape();
+      window->ShowListSelection();
+    }
+  } finish{this};
+  change();
+}
+
+void TFrmMain::ShowListSelection() {
+  if (list_.SelectedCount() == 0) return;
+  QItemSelection selection;
+  const std::size_t count = list_.Count();
+  for (std::size_t top = 0; top < count;) {
+    if (!list_.IsSelected(top)) {
+      ++top;
+      continue;
+    }
+    std::size_t bottom = top;
+    while (bottom + 1 < count && list_.IsSelected(bottom + 1)) ++bottom;
+    selection.select(model_->index(static_cast<int>(top), 0), model_->index(static_cast<int>(bottom), 0));
+    top = bottom + 1;
+  }
+  showingSelection_ = true;
+  LvFiles->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  showingSelection_ = false;
+}
+
+void TFrmMain::FormCreate() {
+  ExtList.clear();
+  RefreshStatusBar();
+}
+
+void TFrmMain::RefreshStatusBar() {
+  QString text = list_.Count() == 0 ? QStringLiteral(" 就绪...")
+                                    : QStringLiteral(" %1 个文件").arg(list_.Count());
+  if (list_.SelectedCount() > 0) text = QStringLiteral(" 选定 %1 个文件").arg(list_.SelectedCount());
+  statusPanel_->setText(text);
+}
+
+namespace {
+void ApplyEnabledStates(QMenu* menu, const RenameList& list) {
+  for (QAction* action : menu->actions()) {
+    switch (action->data().toInt()) {
+      case ListNotEmpty: action->setEnabled(list.Count() > 0); break;
+      case EntrySelected: action->setEnabled(list.SelectedCount() > 0); break;
+      default: break;
+    }
+  }
+}
+}  // namespace
+
+void TFrmMain::MenuFileClick() { ApplyEnabledStates(findChild<QMenu*>("MenuFile"), list_); }
+void TFrmMain::MenuEditClick() { ApplyEnabledStates(findChild<QMenu*>("MenuEdit"), list_); }
+void TFrmMain::MenuExecClick() { ApplyEnabledStates(findChild<QMenu*>("MenuExec"), list_); }
+void TFrmMain::PMenuPopup() { ApplyEnabledStates(PMenu, list_); }
+
+void TFrmMain::MenuFile_AddFilesClick() {
+  const QStringList picked = ui_.PickFiles(this);
+  if (picked.isEmpty()) return;
+  std::vector<std::string> paths;
+  paths.reserve(static_cast<std::size_t>(picked.size()));
+  for (const QString& path : picked) paths.push_back(QFile::encodeName(path).toStdString());
+  ReshapeList([&] { list_.AddFiles(paths); });
+  RefreshStatusBar();
+}
+
+void TFrmMain::MenuFile_ClearClick() {
+  ReshapeList([&] { list_.Clear(); });
+  RefreshStatusBar();
+}
+
+void TFrmMain::MenuFile_ExitClick() { close(); }
+
+void TFrmMain::PMenu_DelClick() {
+  const std::size_t selected = list_.SelectedCount();
+  if (selected == 0) return;
+  const bool yes =
+      selected == 1
+          ? ui_.Ask(this, QStringLiteral("确认文件删除？"),
+                    QStringLiteral("确实要将这“%1”从列表中移除吗？")
+                        .arg(Text(list_.FirstSelected()->OldName + list_.FirstSelected()->OldExt)))
+          : ui_.Ask(this, QStringLiteral("确认删除多个文件？"),
+                    QStringLiteral("确实要将这 %1 个文件从列表中移除吗？").arg(selected));
+  if (!yes) return;
+  ReshapeList([&] { list_.RemoveSelected(); });
+  RefreshStatusBar();
+}
+
+void TFrmMain::PMenu_OpenClick() {
+  const RenameEntry* entry = list_.FirstSelected();
+  if (!entry) return;
+  const std::string& folder = entry->Location.str();
+  if (!fs::FolderExists(folder)) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QStringLiteral("文件夹不存在。"));
+    return;
+  }
+  const std::string path = entry->OldFullPath();
+  ui_.ShowInFileManager(Text(folder), fs::FileExists(path) ? Text(path) : QString());
+}
+
+void TFrmMain::LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected) {
+  if (showingSelection_) return;
+  const auto mark = [this](const QItemSelection& ranges, bool state) {
+    for (const QItemSelectionRange& range : ranges)
+      for (int row = range.top(); row <= range.bottom(); ++row) list_.SetSelected(static_cast<std::size_t>(row), state);
+  };
+  mark(deselected, false);
+  mark(selected, true);
+  RefreshStatusBar();
+}
+
+}  // namespace quenlo

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QMainWindow>
+#include <string>
+#include <vector>
+
+#include "RenameList.h"
+
+class QItemSelection;
+class QLabel;
+class QMenu;
+class QTableView;
+
+namespace quenlo {
+
+class Interaction;
+class RenameListModel;
+
+// The program's main window: the rename list, the menus, the toolbar, the
+// status bar and every command.
+class TFrmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // appFolder: the folder of the history files, with its trailing separator.
+  TFrmMain(Interaction& ui, std::string appFolder, QWidget* parent = nullptr);
+  ~TFrmMain() override;
+
+  RenameList& List() { return list_; }
+
+ public slots:
+  void FormCreate();
+  void RefreshStatusBar();
+
+  // Enabled states, computed when a menu drops down.
+  void MenuFileClick();
+  void MenuEditClick();
+  void MenuExecClick();
+  void PMenuPopup();
+
+  void MenuFile_AddFilesClick();
+  void MenuFile_ClearClick();
+  void MenuFile_ExitClick();
+  void PMenu_DelClick();
+  void PMenu_OpenClick();
+  void LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
+
+ private:
+  using Handler = void (TFrmMain::*)();
+
+  void BuildList();
+  void BuildMenus();
+  void BuildToolBar();
+  void Wire(QAction* action, Handler handler);
+  // Runs a command; an error that escapes it is shown in an error box and the
+  // program goes on with the window and the list as the command left them.
+  void RunCommand(Handler handler);
+  // Runs a change of which entries the list holds or of their order, as one
+  // change of the view, and shows the selection that the entries kept.
+  template <class Change>
+  void ReshapeList(Change&& change);
+  void ShowListSelection();
+
+  Interaction& ui_;
+  const std::string appFolder_;
+  RenameList list_;
+  std::vector<std::string> ExtList;  // the filter's extensions
+  bool SortAscending = false;        // the column sort's direction switch
+  RenameListModel* model_;
+  QTableView* LvFiles;
+  QLabel* statusPanel_;
+  QMenu* PMenu;
+  bool showingSelection_ = false;
+};
+
+}  // namespace quenlo

@@ -1,0 +1,214 @@
+#include "RenameList.h"
+
+#include <algorithm>
+#include <bit>
+#include <unordered_map>
+#include <utility>
+
+#include "Text.h"
+
+namespace quenlo {
+
+namespace {
+
+const std::shared_ptr<const std::string>& EmptyText() {
+  static const auto empty = std::make_shared<const std::string>();
+  return empty;
+}
+
+struct PathViews {
+  std::string_view folder, name, ext;
+};
+
+PathViews SplitViews(std::string_view path) {
+  const std::size_t sep = path.rfind(kPathSeparator);
+  const std::size_t fileStart = sep == std::string_view::npos ? 0 : sep + 1;
+  const std::string_view file = path.substr(fileStart);
+  const std::size_t dot = file.rfind('.');
+  const std::size_t nameLen = dot == std::string_view::npos ? file.size() : dot;
+  return {path.substr(0, fileStart), file.substr(0, nameLen), file.substr(nameLen)};
+}
+
+// FNV-1a over the path with A-Z folded, fed part by part so that an entry's
+// OldFullPath need not be built to be hashed.
+struct FoldedHash {
+  std::uint64_t state = 14695981039346656037ull;
+  void Feed(std::string_view part) {
+    for (const char c : part) {
+      state ^= static_cast<unsigned char>(AsciiLower(c));
+      state *= 1099511628211ull;
+    }
+  }
+  std::uint32_t Value() const { return static_cast<std::uint32_t>(state ^ (state >> 32)); }
+};
+
+std::uint32_t HashOfPath(std::string_view path) {
+  FoldedHash h;
+  h.Feed(path);
+  return h.Value();
+}
+
+std::uint32_t HashOfEntry(const RenameEntry& e) {
+  FoldedHash h;
+  h.Feed(e.Location.view());
+  h.Feed(e.OldName);
+  h.Feed(e.OldExt);
+  return h.Value();
+}
+
+bool FoldedEqualPart(std::string_view& path, std::string_view part) {
+  for (std::size_t i = 0; i < part.size(); ++i)
+    if (AsciiLower(path[i]) != AsciiLower(part[i])) return false;
+  path.remove_prefix(part.size());
+  return true;
+}
+
+bool FoldedEqual(std::string_view path, const RenameEntry& e) {
+  if (path.size() != e.Location.view().size() + e.OldName.size() + e.OldExt.size()) return false;
+  return FoldedEqualPart(path, e.Location.view()) && FoldedEqualPart(path, e.OldName) &&
+         FoldedEqualPart(path, e.OldExt);
+}
+
+constexpr std::uint64_t Pack(std::size_t pos, std::uint32_t hash) {
+  return (static_cast<std::uint64_t>(pos + 1) << 32) | hash;
+}
+constexpr std::size_t SlotPos(std::uint64_t slot) { return static_cast<std::size_t>(slot >> 32) - 1; }
+constexpr std::uint32_t SlotHash(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
+
+// Keeps the table at most 70 % full.
+std::size_t CapacityFor(std::size_t entries) {
+  return std::bit_ceil(std::max<std::size_t>(16, entries * 10 / 7 + 1));
+}
+
+}  // namespace
+
+SharedText::SharedText() : text_(EmptyText()) {}
+SharedText::SharedText(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+
+std::string RenameEntry::OldFullPath() const { return Location.str() + OldName + OldExt; }
+std::string RenameEntry::NewFullPath() const { return Location.str() + NewName + NewExt; }
+
+const std::string& EntryField(const RenameEntry& entry, Column column) {
+  switch (column) {
+    case Column::OldName: return entry.OldName;
+    case Column::OldExt: return entry.OldExt;
+    case Column::NewName: return entry.NewName;
+    case Column::NewExt: return entry.NewExt;
+    case Column::Status: return entry.Status;
+    case Column::Location: return entry.Location.str();
+  }
+  return entry.OldName;
+}
+
+SplitPath SplitFilePath(std::string_view path) {
+  const PathViews v = SplitViews(path);
+  return {std::string(v.folder), std::string(v.name), std::string(v.ext)};
+}
+
+void RenameList::Append(RenameEntry entry) {
+  const std::uint32_t hash = HashOfEntry(entry);
+  AppendHashed(std::move(entry), hash);
+}
+
+void RenameList::AppendHashed(RenameEntry entry, std::uint32_t hash) {
+  slots_.push_back(Slot{std::move(entry), false});
+  if (indexValid_) IndexInsert(slots_.size() - 1, hash);
+}
+
+void RenameList::RemoveAt(std::size_t pos) {
+  if (slots_[pos].selected) --selectedCount_;
+  slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(pos));
+  IndexInvalidate();
+}
+
+void RenameList::Clear() {
+  slots_.clear();
+  slots_.shrink_to_fit();
+  selectedCount_ = 0;
+  index_.clear();
+  index_.shrink_to_fit();
+  indexUsed_ = 0;
+  IndexInvalidate();
+}
+
+void RenameList::SetSelected(std::size_t pos, bool selected) {
+  bool& flag = slots_[pos].selected;
+  if (flag == selected) return;
+  flag = selected;
+  if (selected)
+    ++selectedCount_;
+  else
+    --selectedCount_;
+}
+
+RenameEntry* RenameList::FirstSelected() {
+  if (selectedCount_ == 0) return nullptr;
+  for (Slot& slot : slots_)
+    if (slot.selected) return &slot.entry;
+  return nullptr;
+}
+
+void RenameList::RemoveSelected() {
+  if (selectedCount_ == 0) return;
+  RemoveWhere([this](std::size_t pos, const RenameEntry&) { return slots_[pos].selected; });
+}
+
+void RenameList::Reorder(const std::vector<std::size_t>& order) {
+  decltype(slots_) sorted;
+  sorted.reserve(slots_.size());
+  for (const std::size_t from : order) sorted.push_back(std::move(slots_[from]));
+  slots_ = std::move(sorted);
+  IndexInvalidate();
+}
+
+bool RenameList::IsListed(std::string_view path) const { return IsListed(path, HashOfPath(path)); }
+
+bool RenameList::IsListed(std::string_view path, std::uint32_t hash) const {
+  if (!indexValid_) IndexRebuild();
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint64_t slot = index_[i];
+    if (slot == 0) return false;
+    if (SlotHash(slot) == hash && FoldedEqual(path, slots_[SlotPos(slot)].entry)) return true;
+  }
+}
+
+void RenameList::AddFiles(const std::vector<std::string>& paths) {
+  slots_.reserve(slots_.size() + paths.size());
+  // One shared copy per folder of this pick.
+  std::unordered_map<std::string_view, SharedText> folders;
+  for (const std::string& path : paths) {
+    const std::uint32_t hash = HashOfPath(path);
+    if (IsListed(path, hash)) continue;
+    const PathViews v = SplitViews(path);
+    auto [it, isNew] = folders.try_emplace(v.folder);
+    if (isNew) it->second = SharedText(std::string(v.folder));
+    AppendHashed(RenameEntry{std::string(v.name), std::string(v.ext), std::string(v.name),
+                             std::string(v.ext), {}, it->second},
+                 hash);
+  }
+}
+
+void RenameList::IndexInsert(std::size_t pos, std::uint32_t hash) const {
+  if (index_.size() < CapacityFor(indexUsed_ + 1)) {
+    decltype(index_) old(CapacityFor(indexUsed_ + 1) * 2, 0);
+    old.swap(index_);
+    indexUsed_ = 0;
+    for (const std::uint64_t slot : old)
+      if (slot != 0) IndexInsert(SlotPos(slot), SlotHash(slot));
+  }
+  const std::size_t mask = index_.size() - 1;
+  std::size_t i = hash & mask;
+  while (index_[i] != 0) i = (i + 1) & mask;
+  index_[i] = Pack(pos, hash);
+  ++indexUsed_;
+}
+
+void RenameList::IndexRebuild() const {
+  index_.assign(CapacityFor(slots_.size()), 0);
+  indexUsed_ = 0;
+  indexValid_ = true;
+  for (std::size_t pos = 0; pos < slots_.size(); ++pos) IndexInsert(pos, HashOfEntry(slots_[pos].entry));
+}
+
+}  // namespace quenlo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quenlo {
+
+// Names are the file system's own bytes (UTF-8 on Linux). Every byte below 0x80
+// is a whole character there, and no byte of a multi-byte sequence or of an
+// invalid sequence is below 0x80, so searching for an ASCII byte such as '/',
+// '.', '|' or a blank never cuts a character.
+
+inline constexpr char kPathSeparator = '/';
+
+// True for the characters that trimming removes: codes 0 to 32.
+inline constexpr bool IsTrimmed(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+// The text without the characters of codes 0 to 32 at either end; everything
+// else (the ideographic blank included) stays.
+std::string_view Trim(std::string_view text);
+
+inline constexpr char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline constexpr char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace quenlo

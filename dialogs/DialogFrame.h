@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <initializer_list>
+
+class QDialog;
+class QPushButton;
+class QWidget;
+
+namespace quenlo {
+
+// Where a control sits inside its parent, in pixels of a 96-dpi layout.
+struct Placement {
+  QWidget* widget;
+  QRect rect;
+};
+
+enum class TitleButtons { Close, CloseAndHelp };
+
+// Gives a dialog its fixed frame: the caption, the title-bar buttons and no
+// resizing.
+void SetUpDialogFrame(QDialog& dialog, const QString& caption, TitleButtons buttons = TitleButtons::Close);
+
+// Places the controls at their 96-dpi places, fixes the client size and centres
+// the dialog on the screen. When the font needs more room than those places
+// give, the whole layout grows by one factor, so that the arrangement stays
+// and no text is cut.
+void PlaceControls(QDialog& dialog, QSize client, std::initializer_list<Placement> places);
+
+// Sets the keyboard focus order of the given controls.
+void SetTabOrder(std::initializer_list<QWidget*> order);
+
+struct OkCancel {
+  QPushButton* ok;      // "确定", the default button; the caller connects it
+  QPushButton* cancel;  // "取消": closes the dialog without OK (so do Esc and the close box)
+};
+OkCancel MakeOkCancel(QDialog& dialog);
+
+}  // namespace quenlo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+namespace quenlo {
+
+// Everything that waits for a person or leaves the program: message boxes,
+// the file-open dialog, modal dialogs and the programs the desktop starts.
+// The program uses QtInteraction; tests script the answers.
+class Interaction {
+ public:
+  enum class Icon { Information, Warning, Critical };
+
+  virtual ~Interaction() = default;
+
+  // A modal message box with one OK button.
+  virtual void Message(QWidget* owner, Icon icon, const QString& title, const QString& text) = 0;
+  // A modal question with a warning icon and the buttons Yes (the default) and
+  // No; true only on Yes.
+  virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
+  // The file-open dialog: several files, no filter; an empty list when cancelled.
+  virtual QStringList PickFiles(QWidget* owner) = 0;
+  // Shows the dialog modally; returns its result (QDialog::Accepted or Rejected).
+  virtual int Run(QDialog& dialog) = 0;
+  // Opens folder in the file manager, with file selected when file is not empty.
+  virtual void ShowInFileManager(const QString& folder, const QString& file) = 0;
+  // Opens an address in the desktop's default web browser; failures stay silent.
+  virtual void OpenUrl(const QString& address) = 0;
+};
+
+// The real interaction with a person and the desktop.
+class QtInteraction : public Interaction {
+ public:
+  void Message(QWidget* owner, Icon icon, const QString& title, const QString& text) override;
+  bool Ask(QWidget* owner, const QString& title, const QString& text) override;
+  QStringList PickFiles(QWidget* owner) override;
+  int Run(QDialog& dialog) override;
+  void ShowInFileManager(const QString& folder, const QString& file) override;
+  void OpenUrl(const QString& address) override;
+};
+
+}  // namespace quenlo

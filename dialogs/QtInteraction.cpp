@@ -1,0 +1,111 @@
+#include <QAbstractItemView>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "Interaction.h"
+
+namespace quenlo {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(Interaction::Icon icon) {
+  switch (icon) {
+    case Interaction::Icon::Information: return QMessageBox::Information;
+    case Interaction::Icon::Warning: return QMessageBox::Warning;
+    case Interaction::Icon::Critical: return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// Texts hold file names, which may look like markup: always plain text.
+int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, title, text, buttons, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(defaultButton);
+  return box.exec();
+}
+
+// A file-open dialog in which several files can be picked and in which the
+// name of a file that does not exist yet can be typed. Qt's own multi-file
+// mode refuses such a name, so the dialog runs in the any-file mode with
+// multiple selection in its views and accepts every picked name itself.
+class PickFilesDialog : public QFileDialog {
+ public:
+  explicit PickFilesDialog(QWidget* owner) : QFileDialog(owner) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::AnyFile);
+    for (const char* view : {"listView", "treeView"})
+      if (auto* v = findChild<QAbstractItemView*>(view)) v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSizeGripEnabled(false);
+    setFixedSize(sizeHint().expandedTo(QSize(680, 440)));
+  }
+
+  QStringList Picked() const { return picked_; }
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (files.size() == 1 && QFileInfo(files.front()).isDir()) {
+      QFileDialog::accept();  // opens the folder
+      return;
+    }
+    picked_.clear();
+    for (const QString& file : files) {
+      const QFileInfo info(file);
+      if (info.isDir()) continue;
+      picked_.append(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath());
+    }
+    if (!picked_.isEmpty()) QDialog::accept();
+  }
+
+ private:
+  QStringList picked_;
+};
+
+}  // namespace
+
+void QtInteraction::Message(QWidget* owner, Icon icon, const QString& title, const QString& text) {
+  ShowBox(owner, BoxIcon(icon), title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtInteraction::Ask(QWidget* owner, const QString& title, const QString& text) {
+  return ShowBox(owner, QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No,
+                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+QStringList QtInteraction::PickFiles(QWidget* owner) {
+  PickFilesDialog dialog(owner);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.Picked();
+}
+
+int QtInteraction::Run(QDialog& dialog) { return dialog.exec(); }
+
+void QtInteraction::ShowInFileManager(const QString& folder, const QString& file) {
+  const QUrl folderUrl = QUrl::fromLocalFile(folder);
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (file.isEmpty() || !bus.isConnected()) {
+    QDesktopServices::openUrl(folderUrl);
+    return;
+  }
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", "ShowItems");
+  call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
+  // Asynchronous, so a file manager that is slow to start never blocks the window.
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [folderUrl](QDBusPendingCallWatcher* w) {
+    if (w->isError()) QDesktopServices::openUrl(folderUrl);
+    w->deleteLater();
+  });
+}
+
+void QtInteraction::OpenUrl(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+
+}  // namespace quenlo

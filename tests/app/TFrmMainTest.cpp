@@ -1,0 +1,258 @@
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTableView>
+
+#include "ProductInfo.h"
+#include "ScriptedInteraction.h"
+#include "Startup.h"
+#include "TestDir.h"
+#include "UFrmMain.h"
+
+using namespace quenlo;
+
+namespace {
+
+struct Fixture {
+  TestDir dir;
+  ScriptedInteraction ui;
+  TFrmMain window{ui, dir.Path()};
+
+  QTableView* List() { return window.findChild<QTableView*>("LvFiles"); }
+  QString Status() { return window.findChild<QLabel*>("StatusPanel")->text(); }
+  QAction* Item(const char* name) { return window.findChild<QAction*>(name); }
+
+  // Adds the paths through the add-files command, as a pick in the file dialog.
+  void Add(const QStringList& paths) {
+    ui.picks.push_back(paths);
+    window.MenuFile_AddFilesClick();
+  }
+  void AddNumbered(int count, const QString& folder = "/nowhere/") {
+    QStringList paths;
+    for (int i = 0; i < count; ++i) paths << folder + QString("file%1.txt").arg(i);
+    Add(paths);
+  }
+  void Select(std::initializer_list<int> rows) {
+    for (int row : rows)
+      List()->selectionModel()->select(List()->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  // Opens a menu as the user would, so that its drop-down handler runs.
+  QMenu* Open(const char* menu) {
+    QMenu* m = window.findChild<QMenu*>(menu);
+    emit m->aboutToShow();
+    return m;
+  }
+};
+
+QStringList EnabledItems(QMenu* menu) {
+  QStringList names;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator() && a->isEnabled()) names << a->objectName();
+  return names;
+}
+
+}  // namespace
+
+class TFrmMainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsWithCaptionReadyStatusAndColumns() {
+    Fixture f;
+    QVERIFY(f.window.windowTitle().startsWith(kProductName));
+    QVERIFY(f.window.windowTitle().endsWith(kContactNumber));
+    QCOMPARE(f.Status(), QStringLiteral(" 就绪..."));
+    QCOMPARE(f.window.findChild<QLabel*>("StatusPanel")->width(), 300);
+    const QStringList captions = {"原文件名", "原扩展名", "新文件名", "新扩展名", "执行状态", "位置"};
+    const int widths[] = {200, 100, 200, 100, 75, 300};
+    for (int c = 0; c < 6; ++c) {
+      QCOMPARE(f.List()->model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
+      QCOMPARE(f.List()->columnWidth(c), widths[c]);
+    }
+    QCOMPARE(f.List()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(f.List()->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(f.List()->editTriggers(), QAbstractItemView::NoEditTriggers);
+  }
+
+  void toolbarHasItsButtonsHintsAndPicturesInOrder() {
+    Fixture f;
+    const QStringList expected = {"ToolButton1:添加文件", "ToolButton8:文件过虑", "ToolButton10:清空", "ToolButton16:|",
+                                  "ToolButton2:数字编号", "ToolButton3:修改扩展名", "ToolButton4:前缀后缀",
+                                  "ToolButton5:字符替换", "ToolButton6:手动修改", "ToolButton7:字符大小写",
+                                  "ToolButton11:重置", "ToolButton15:|", "ToolButton12:执行",
+                                  "ToolButton9:撤消重命名", "ToolButton17:|", "ToolButton14:官方主页"};
+    auto* bar = f.window.findChild<QToolBar*>("ToolBar1");
+    QStringList actual;
+    for (QAction* a : bar->actions()) {
+      QWidget* w = bar->widgetForAction(a);
+      actual << w->objectName() + ":" + (a->isSeparator() ? "|" : a->toolTip());
+      if (a->isSeparator()) continue;
+      const QImage picture = a->icon().pixmap(16, 16).toImage();
+      QCOMPARE(picture.size(), QSize(16, 16));
+      int inked = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) inked += qAlpha(picture.pixel(x, y)) > 0;
+      QVERIFY2(inked > 20, qPrintable(w->objectName() + " shows no picture"));
+      QCOMPARE(w->size(), QSize(25, 24));
+    }
+    QCOMPARE(actual, expected);
+  }
+
+  void mainMenusHoldTheirCaptionsInOrder() {
+    Fixture f;
+    QStringList actual;
+    for (QAction* top : f.window.menuBar()->actions()) {
+      actual << top->menu()->objectName() + "=" + top->text();
+      for (QAction* a : top->menu()->actions()) actual << a->objectName() + "=" + (a->isSeparator() ? "-" : a->text());
+    }
+    const QStringList expected = {
+        "MenuFile=文件(&F)", "MenuFile_AddFiles=添加文件(&A)...", "N5=-", "MenuFile_Filter=过虑文件(&F)",
+        "MenuFile_Clear=清空列表(&C)", "N3=-", "MenuFile_Exit=退出(&X)", "MenuEdit=修改(&E)",
+        "MenuEdit_Num=数字编号(&M)", "MenuEdit_Replace=字符替换(&R)", "MenuEdit_Prefix=前缀后缀(&P)",
+        "MenuEdit_Capital=字符大小写(&C)", "N2=-", "MenuEdit_Rename=手动修改文件名(&N)", "MenuEdit_Ext=修改扩展名(&E)",
+        "N6=-", "MenuEdit_Reset=重置(&R)", "MenuExec=操作", "MenuExec_Run=批理重命名(&R)",
+        "MenuExec_Cancel=撤消重命名(&C)", "MenuHelp=帮助(&H)", "MenuHelp_Home=官方主页(&W)",
+        "MenuHelp_Course=使用教程(&H)", "N19=-", "MenuHelp_About=关于 Quenlo批量重命名(&A)..."};
+    QCOMPARE(actual, expected);
+    QStringList popup;
+    for (QAction* a : f.window.findChild<QMenu*>("PMenu")->actions())
+      popup << a->objectName() + "=" + (a->isSeparator() ? "-" : a->text());
+    QCOMPARE(popup, (QStringList{"PMenu_Filter=过滤文件(&P)", "PMenu_Clear=清空列表(&C)", "N12=-", "PMenu_Del=删除(&D)",
+                                 "PMenu_Open=打开文件所在文件夹(&F)", "N4=-", "PMenu_Num=数字编号(&N)",
+                                 "PMenu_Replace=字符替换", "PMenu_Prefix=前缀后缀", "PMenu_Capital=字符大小写(&P)",
+                                 "PMenu_Ext=修改扩展名(&E)", "PMenu_Rename=手动修改文件名(&H)", "N7=-",
+                                 "PMenu_Reset=重置(&R)"}));
+  }
+
+  void enabledStatesFollowTheListWhenAMenuOpens() {
+    Fixture f;
+    QCOMPARE(EnabledItems(f.Open("MenuFile")), (QStringList{"MenuFile_AddFiles", "MenuFile_Exit"}));
+    QCOMPARE(EnabledItems(f.Open("MenuEdit")), QStringList());
+    QCOMPARE(EnabledItems(f.Open("MenuExec")), QStringList());
+    QCOMPARE(EnabledItems(f.Open("PMenu")), QStringList());
+
+    f.AddNumbered(3);
+    QCOMPARE(EnabledItems(f.Open("MenuFile")).size(), 4);
+    QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 7);
+    QCOMPARE(EnabledItems(f.Open("MenuExec")).size(), 2);
+    QCOMPARE(EnabledItems(f.Open("PMenu")),
+             (QStringList{"PMenu_Filter", "PMenu_Clear", "PMenu_Num", "PMenu_Replace", "PMenu_Prefix",
+                          "PMenu_Capital", "PMenu_Ext", "PMenu_Reset"}));
+    f.Select({1});
+    QCOMPARE(EnabledItems(f.Open("PMenu")).size(), 11);
+
+    // States are computed on drop-down only: the last removal shows at the next opening.
+    f.ui.answers.push_back(true);
+    f.window.PMenu_DelClick();
+    f.window.MenuFile_ClearClick();
+    QVERIFY(f.Item("MenuFile_Clear")->isEnabled());
+    QCOMPARE(EnabledItems(f.Open("MenuFile")), (QStringList{"MenuFile_AddFiles", "MenuFile_Exit"}));
+    for (QAction* a : f.window.findChild<QToolBar*>("ToolBar1")->actions()) QVERIFY(a->isEnabled());
+  }
+
+  void statusBarCountsEntriesThenTheSelection() {
+    Fixture f;
+    f.AddNumbered(12);
+    QCOMPARE(f.Status(), QStringLiteral(" 12 个文件"));
+    f.Select({3, 7});
+    QCOMPARE(f.Status(), QStringLiteral(" 选定 2 个文件"));
+    f.ui.answers.push_back(true);
+    f.window.PMenu_DelClick();
+    QCOMPARE(f.Status(), QStringLiteral(" 10 个文件"));
+    QCOMPARE(f.window.List().Count(), 10u);
+    f.window.MenuFile_ClearClick();
+    QCOMPARE(f.Status(), QStringLiteral(" 就绪..."));
+  }
+
+  void addingSkipsDuplicatesAndCancelTouchesNothing() {
+    Fixture f;
+    f.Add({"/p/b.jpg", "/p/a.jpg"});
+    f.Select({0});
+    f.Add({"/P/A.JPG", "/p/c.jpg"});
+    QCOMPARE(f.window.List().Count(), 3u);
+    QCOMPARE(QString::fromStdString(f.window.List().EntryAt(2).OldFullPath()), QString("/p/c.jpg"));
+    QCOMPARE(f.Status(), QStringLiteral(" 选定 1 个文件"));
+    QVERIFY(f.List()->selectionModel()->isRowSelected(0, {}));
+    f.window.findChild<QLabel*>("StatusPanel")->setText("untouched");
+    f.window.MenuFile_AddFilesClick();  // nothing scripted: the dialog is cancelled
+    QCOMPARE(f.Status(), QString("untouched"));
+    QCOMPARE(f.window.List().Count(), 3u);
+  }
+
+  void removalAsksByNameOrByCountAndActsOnlyOnYes() {
+    Fixture f;
+    f.Add({"/p/one.jpg", "/p/two.png", "/p/three", "/p/four.txt"});
+    f.window.List().EntryAt(0).NewName = "planned";
+    f.Select({0});
+    f.window.PMenu_DelClick();  // answered No
+    QCOMPARE(f.ui.questions.back().title, QStringLiteral("确认文件删除？"));
+    QCOMPARE(f.ui.questions.back().text, QStringLiteral("确实要将这“one.jpg”从列表中移除吗？"));
+    QCOMPARE(f.window.List().Count(), 4u);
+
+    f.Select({1, 3});
+    f.ui.answers.push_back(true);
+    f.window.PMenu_DelClick();
+    QCOMPARE(f.ui.questions.back().title, QStringLiteral("确认删除多个文件？"));
+    QCOMPARE(f.ui.questions.back().text, QStringLiteral("确实要将这 3 个文件从列表中移除吗？"));
+    QCOMPARE(f.window.List().Count(), 1u);
+    QCOMPARE(QString::fromStdString(f.window.List().EntryAt(0).OldName), QString("three"));
+
+    f.window.PMenu_DelClick();  // nothing selected: no question
+    QCOMPARE(f.ui.questions.size(), size_t(2));
+  }
+
+  void openFolderSelectsTheFileOrWarnsOfAMissingFolder() {
+    Fixture f;
+    const QString file = QString::fromStdString(f.dir.Touch("sub/a.txt"));
+    const QString folder = QString::fromStdString(f.dir.Path("sub/"));
+    f.Add({folder + "gone.txt", file, "/no/such/folder/x.txt"});
+    f.Select({1, 2});
+    f.window.PMenu_OpenClick();
+    QCOMPARE(f.ui.fileManagerCalls.back(), qMakePair(folder, file));
+
+    f.List()->clearSelection();
+    f.Select({0});
+    f.window.PMenu_OpenClick();
+    QCOMPARE(f.ui.fileManagerCalls.back(), qMakePair(folder, QString()));
+
+    f.List()->clearSelection();
+    f.Select({2});
+    f.window.PMenu_OpenClick();
+    QCOMPARE(f.ui.fileManagerCalls.size(), size_t(2));
+    QCOMPARE(f.ui.messages.back().icon, Interaction::Icon::Warning);
+    QCOMPARE(f.ui.messages.back().title, QStringLiteral("提示"));
+    QCOMPARE(f.ui.messages.back().text, QStringLiteral("文件夹不存在。"));
+  }
+
+  void rightClickOpensThePopupMenu() {
+    Fixture f;
+    f.AddNumbered(2);
+    f.window.show();
+    auto* popup = f.window.findChild<QMenu*>("PMenu");
+    QSignalSpy shown(popup, &QMenu::aboutToShow);
+    emit f.List()->customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(popup->isVisible());
+    popup->close();
+  }
+
+  void chineseStandardButtonsAreInstalled() {
+    QVERIFY(InstallChineseTranslations(*qApp));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+    QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+  }
+};
+
+QTEST_MAIN(TFrmMainTest)
+#include "TFrmMainTest.moc"

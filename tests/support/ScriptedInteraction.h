@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "Interaction.h"
+
+// Answers the program's questions from a script instead of a person and records
+// what the program showed or started.
+class ScriptedInteraction : public quenlo::Interaction {
+ public:
+  struct Shown {
+    Icon icon;
+    QString title;
+    QString text;
+  };
+  struct Asked {
+    QString title;
+    QString text;
+  };
+
+  // Queued answers, taken in order. A question without a queued answer is
+  // answered No, a pick without one is cancelled, and a dialog without a
+  // script is closed without OK; each such case is counted in unscripted.
+  std::deque<bool> answers;
+  std::deque<QStringList> picks;
+  std::deque<std::function<int(QDialog&)>> dialogs;
+
+  std::vector<Shown> messages;
+  std::vector<Asked> questions;
+  std::vector<std::pair<QString, QString>> fileManagerCalls;  // folder, file
+  std::vector<QString> openedUrls;
+  int unscripted = 0;
+
+  void Message(QWidget*, Icon icon, const QString& title, const QString& text) override {
+    messages.push_back({icon, title, text});
+  }
+  bool Ask(QWidget*, const QString& title, const QString& text) override {
+    questions.push_back({title, text});
+    return Take(answers, false);
+  }
+  QStringList PickFiles(QWidget*) override { return Take(picks, QStringList()); }
+  int Run(QDialog& dialog) override {
+    if (dialogs.empty()) {
+      ++unscripted;
+      return QDialog::Rejected;
+    }
+    auto script = std::move(dialogs.front());
+    dialogs.pop_front();
+    return script(dialog);
+  }
+  void ShowInFileManager(const QString& folder, const QString& file) override {
+    fileManagerCalls.emplace_back(folder, file);
+  }
+  void OpenUrl(const QString& address) override { openedUrls.push_back(address); }
+
+ private:
+  template <class T>
+  T Take(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) {
+      ++unscripted;
+      return fallback;
+    }
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+  }
+};
