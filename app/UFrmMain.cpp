@@ -242,6 +242,15 @@ void TFrmMain::ReshapeList(Change&& change) {
   change();
 }
 
+template <class Change>
+void TFrmMain::ChangeNames(Change&& change) {
+  struct Finish {
+    RenameListModel* model;
+    ~Finish() { model->FieldsChanged(); }
+  } finish{model_};
+  change();
+}
+
 void TFrmMain::ShowListSelection() {
   if (list_.SelectedCount() == 0) return;
   QItemSelection selection;

@@ -59,6 +59,9 @@ class TFrmMain : public QMainWindow {
   // change of the view, and shows the selection that the entries kept.
   template <class Change>
   void ReshapeList(Change&& change);
+  // Runs a change of the entries' fields in place, as one change of the view.
+  template <class Change>
+  void ChangeNames(Change&& change);
   void ShowListSelection();
 
   Interaction& ui_;

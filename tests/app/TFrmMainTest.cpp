@@ -12,46 +12,12 @@
 #include <QTableView>
 
 #include "ProductInfo.h"
-#include "ScriptedInteraction.h"
+#include "MainWindowFixture.h"
 #include "Startup.h"
-#include "TestDir.h"
-#include "UFrmMain.h"
 
 using namespace quenlo;
 
 namespace {
-
-struct Fixture {
-  TestDir dir;
-  ScriptedInteraction ui;
-  TFrmMain window{ui, dir.Path()};
-
-  QTableView* List() { return window.findChild<QTableView*>("LvFiles"); }
-  QString Status() { return window.findChild<QLabel*>("StatusPanel")->text(); }
-  QAction* Item(const char* name) { return window.findChild<QAction*>(name); }
-
-  // Adds the paths through the add-files command, as a pick in the file dialog.
-  void Add(const QStringList& paths) {
-    ui.picks.push_back(paths);
-    window.MenuFile_AddFilesClick();
-  }
-  void AddNumbered(int count, const QString& folder = "/nowhere/") {
-    QStringList paths;
-    for (int i = 0; i < count; ++i) paths << folder + QString("file%1.txt").arg(i);
-    Add(paths);
-  }
-  void Select(std::initializer_list<int> rows) {
-    for (int row : rows)
-      List()->selectionModel()->select(List()->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  }
-  // Opens a menu as the user would, so that its drop-down handler runs.
-  QMenu* Open(const char* menu) {
-    QMenu* m = window.findChild<QMenu*>(menu);
-    emit m->aboutToShow();
-    return m;
-  }
-};
 
 QStringList EnabledItems(QMenu* menu) {
   QStringList names;
@@ -67,7 +33,7 @@ class TFrmMainTest : public QObject {
 
  private slots:
   void startsWithCaptionReadyStatusAndColumns() {
-    Fixture f;
+    MainWindowFixture f;
     QVERIFY(f.window.windowTitle().startsWith(kProductName));
     QVERIFY(f.window.windowTitle().endsWith(kContactNumber));
     QCOMPARE(f.Status(), QStringLiteral(" 就绪..."));
@@ -84,7 +50,7 @@ class TFrmMainTest : public QObject {
   }
 
   void toolbarHasItsButtonsHintsAndPicturesInOrder() {
-    Fixture f;
+    MainWindowFixture f;
     const QStringList expected = {"ToolButton1:添加文件", "ToolButton8:文件过虑", "ToolButton10:清空", "ToolButton16:|",
                                   "ToolButton2:数字编号", "ToolButton3:修改扩展名", "ToolButton4:前缀后缀",
                                   "ToolButton5:字符替换", "ToolButton6:手动修改", "ToolButton7:字符大小写",
@@ -108,7 +74,7 @@ class TFrmMainTest : public QObject {
   }
 
   void mainMenusHoldTheirCaptionsInOrder() {
-    Fixture f;
+    MainWindowFixture f;
     QStringList actual;
     for (QAction* top : f.window.menuBar()->actions()) {
       actual << top->menu()->objectName() + "=" + top->text();
@@ -134,7 +100,7 @@ class TFrmMainTest : public QObject {
   }
 
   void enabledStatesFollowTheListWhenAMenuOpens() {
-    Fixture f;
+    MainWindowFixture f;
     QCOMPARE(EnabledItems(f.Open("MenuFile")), (QStringList{"MenuFile_AddFiles", "MenuFile_Exit"}));
     QCOMPARE(EnabledItems(f.Open("MenuEdit")), QStringList());
     QCOMPARE(EnabledItems(f.Open("MenuExec")), QStringList());
@@ -160,7 +126,7 @@ class TFrmMainTest : public QObject {
   }
 
   void statusBarCountsEntriesThenTheSelection() {
-    Fixture f;
+    MainWindowFixture f;
     f.AddNumbered(12);
     QCOMPARE(f.Status(), QStringLiteral(" 12 个文件"));
     f.Select({3, 7});
@@ -174,7 +140,7 @@ class TFrmMainTest : public QObject {
   }
 
   void addingSkipsDuplicatesAndCancelTouchesNothing() {
-    Fixture f;
+    MainWindowFixture f;
     f.Add({"/p/b.jpg", "/p/a.jpg"});
     f.Select({0});
     f.Add({"/P/A.JPG", "/p/c.jpg"});
@@ -189,7 +155,7 @@ class TFrmMainTest : public QObject {
   }
 
   void removalAsksByNameOrByCountAndActsOnlyOnYes() {
-    Fixture f;
+    MainWindowFixture f;
     f.Add({"/p/one.jpg", "/p/two.png", "/p/three", "/p/four.txt"});
     f.window.List().EntryAt(0).NewName = "planned";
     f.Select({0});
@@ -211,7 +177,7 @@ class TFrmMainTest : public QObject {
   }
 
   void openFolderSelectsTheFileOrWarnsOfAMissingFolder() {
-    Fixture f;
+    MainWindowFixture f;
     const QString file = QString::fromStdString(f.dir.Touch("sub/a.txt"));
     const QString folder = QString::fromStdString(f.dir.Path("sub/"));
     f.Add({folder + "gone.txt", file, "/no/such/folder/x.txt"});
@@ -234,7 +200,7 @@ class TFrmMainTest : public QObject {
   }
 
   void rightClickOpensThePopupMenu() {
-    Fixture f;
+    MainWindowFixture f;
     f.AddNumbered(2);
     f.window.show();
     auto* popup = f.window.findChild<QMenu*>("PMenu");

@@ -15,6 +15,8 @@ struct SplitCase {
   const char* ext;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.label; }
+
 const SplitCase kSplitCases[] = {
     {"plain", "/photos/IMG_001.jpg", "/photos/", "IMG_001", ".jpg"},
     {"several_dots", "/a/archive.tar.gz", "/a/", "archive.tar", ".gz"},

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quenlo {
+
+// Names are UTF-8 bytes that may hold bytes of no valid sequence. Such a byte
+// is one character of its own; it gets a code above the Unicode range, so it
+// equals only the same byte and no case mapping touches it.
+inline constexpr char32_t kInvalidByteBase = 0x110000;
+
+struct Utf8Char {
+  char32_t code;       // the code point, or kInvalidByteBase + the byte
+  std::size_t length;  // bytes of the character: 1 to 4
+};
+
+// The character that starts at pos (pos < text.size()).
+Utf8Char DecodeChar(std::string_view text, std::size_t pos);
+
+// The locale-independent simple upper-case mapping: one character to exactly
+// one character (Unicode simple case mapping). Invalid bytes stay as they are.
+char32_t SimpleUpper(char32_t code);
+
+// Appends the UTF-8 form of a code point, or the invalid byte itself.
+template <class String>
+void AppendChar(String& out, char32_t code);
+
+}  // namespace quenlo
+
+#include "Utf8.inl"

@@ -1,0 +1,89 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "Interaction.h"
+#include "TestDir.h"
+
+using quenlo::Interaction;
+using quenlo::QtInteraction;
+
+namespace {
+
+// Acts on the modal window that the code under test opens next.
+void WhenModalOpens(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    QVERIFY(modal);
+    act(modal);
+  });
+}
+
+}  // namespace
+
+class QtInteractionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void questionHasYesAsDefaultAndAnswersByTheButton() {
+    QtInteraction ui;
+    QString seen;
+    WhenModalOpens([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      seen = box->windowTitle() + "|" + box->text();
+      QCOMPARE(box->icon(), QMessageBox::Warning);
+      QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(ui.Ask(nullptr, "确认文件删除？", "<b>a</b>"));
+    QCOMPARE(seen, QString("确认文件删除？|<b>a</b>"));
+
+    WhenModalOpens([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click(); });
+    QVERIFY(!ui.Ask(nullptr, "t", "q"));
+  }
+
+  void messageShowsFileNamesAsPlainText() {
+    QtInteraction ui;
+    WhenModalOpens([](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      QCOMPARE(box->textFormat(), Qt::PlainText);
+      QCOMPARE(box->icon(), QMessageBox::Critical);
+      box->button(QMessageBox::Ok)->click();
+    });
+    ui.Message(nullptr, Interaction::Icon::Critical, "提示", "<i>x</i>");
+  }
+
+  void fileDialogAcceptsSeveralFilesAndATypedMissingName() {
+    TestDir dir;
+    dir.Touch("a.txt");
+    dir.Touch("b.txt");
+    QtInteraction ui;
+    WhenModalOpens([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      dialog->setDirectory(QString::fromStdString(dir.Path()));
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"a.txt\" \"b.txt\"");
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const QStringList both = ui.PickFiles(nullptr);
+    QCOMPARE(both, (QStringList{QString::fromStdString(dir.Path("a.txt")), QString::fromStdString(dir.Path("b.txt"))}));
+
+    WhenModalOpens([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      dialog->setDirectory(QString::fromStdString(dir.Path()));
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("missing.doc");
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QCOMPARE(ui.PickFiles(nullptr), QStringList{QString::fromStdString(dir.Path("missing.doc"))});
+
+    WhenModalOpens([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
+    QVERIFY(ui.PickFiles(nullptr).isEmpty());
+  }
+};
+
+QTEST_MAIN(QtInteractionTest)
+#include "QtInteractionTest.moc"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+
+#include "ScriptedInteraction.h"
+#include "TestDir.h"
+#include "UFrmMain.h"
+
+// A main window whose person is scripted and whose history lives in a fresh
+// temporary folder.
+struct MainWindowFixture {
+  TestDir dir;
+  ScriptedInteraction ui;
+  quenlo::TFrmMain window{ui, dir.Path()};
+
+  QTableView* List() { return window.findChild<QTableView*>("LvFiles"); }
+  QString Status() { return window.findChild<QLabel*>("StatusPanel")->text(); }
+  QAction* Item(const char* name) { return window.findChild<QAction*>(name); }
+
+  // Adds the paths through the add-files command, as a pick in the file dialog.
+  void Add(const QStringList& paths) {
+    ui.picks.push_back(paths);
+    window.MenuFile_AddFilesClick();
+  }
+  void AddNumbered(int count, const QString& folder = "/nowhere/") {
+    QStringList paths;
+    for (int i = 0; i < count; ++i) paths << folder + QString("file%1.txt").arg(i);
+    Add(paths);
+  }
+  void Select(std::initializer_list<int> rows) {
+    for (int row : rows)
+      List()->selectionModel()->select(List()->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  // Opens a menu as the user would, so that its drop-down handler runs.
+  QMenu* Open(const char* menu) {
+    QMenu* m = window.findChild<QMenu*>(menu);
+    emit m->aboutToShow();
+    return m;
+  }
+};
