@@ -9,8 +9,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTableView>
+#include <ctime>
 #include <exception>
 
+#include "BatchRename.h"
 #include "FileSystem.h"
 #include "Interaction.h"
 #include "ProductInfo.h"
@@ -56,7 +58,7 @@ const MenuSpec kMainMenus[] = {
       {"N6", "-", nullptr, Always},
       {"MenuEdit_Reset", "重置(&R)", nullptr, ListNotEmpty}}},
     {"MenuExec", "操作",
-     {{"MenuExec_Run", "批理重命名(&R)", nullptr, ListNotEmpty},
+     {{"MenuExec_Run", "批理重命名(&R)", &TFrmMain::RunBatchRename, ListNotEmpty},
       {"MenuExec_Cancel", "撤消重命名(&C)", nullptr, ListNotEmpty}}},
     {"MenuHelp", "帮助(&H)",
      {{"MenuHelp_Home", "官方主页(&W)", nullptr, Always},
@@ -102,7 +104,7 @@ const ToolButton kToolButtons[] = {
     {"ToolButton7", "字符大小写", ToolPicture::LetterCase, nullptr},
     {"ToolButton11", "重置", ToolPicture::Reset, nullptr},
     {"ToolButton15", nullptr, {}, nullptr},
-    {"ToolButton12", "执行", ToolPicture::Run, nullptr},
+    {"ToolButton12", "执行", ToolPicture::Run, &TFrmMain::RunBatchRename},
     {"ToolButton9", "撤消重命名", ToolPicture::Undo, nullptr},
     {"ToolButton17", nullptr, {}, nullptr},
     {"ToolButton14", "官方主页", ToolPicture::HomePage, nullptr},
@@ -352,6 +354,28 @@ void TFrmMain::LvFilesSelectItem(const QItemSelection& selected, const QItemSele
   mark(deselected, false);
   mark(selected, true);
   RefreshStatusBar();
+}
+
+// Batch run
+void TFrmMain::RunBatchRename() {
+  if (list_.Count() == 0) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QStringLiteral("请选先添加需要重命名的文件！"));
+    return;
+  }
+  {
+    // Also after a failure of the history files the status bar tells how
+    // many entries the run left.
+    struct Refresh {
+      TFrmMain* window;
+      ~Refresh() { window->RefreshStatusBar(); }
+    } refresh{this};
+    ReshapeList([&] { BatchRenameFiles(list_, appFolder_, std::time(nullptr)); });
+  }
+  if (list_.Count() == 0)
+    ui_.Message(this, Interaction::Icon::Information, QStringLiteral("提示"), QStringLiteral("批量重命名成功！"));
+  else
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
+                QStringLiteral("操作结束，有 %1 个文件重命名没有成功！").arg(list_.Count()));
 }
 
 }  // namespace quenlo

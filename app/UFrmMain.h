@@ -45,6 +45,8 @@ class TFrmMain : public QMainWindow {
   void PMenu_OpenClick();
   void LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
 
+  void RunBatchRename();
+
  private:
   using Handler = void (TFrmMain::*)();
 

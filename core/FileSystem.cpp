@@ -1,17 +1,211 @@
 #include "FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace quenlo::fs {
 
+namespace {
+
+FaultHook& Hook() {
+  static FaultHook hook;
+  return hook;
+}
+
+int Fault(Call call, const std::string& path) { return Hook() ? Hook()(call, path) : 0; }
+
+// Runs a system call that answers -1 on failure, unless the fault hook answers
+// for it; returns 0 or the error number.
+template <class SysCall>
+int Run(Call call, const std::string& path, SysCall&& sysCall) {
+  if (const int error = Fault(call, path)) return error;
+  return sysCall() == -1 ? errno : 0;
+}
+
+int RenameAt2(const std::string& from, const std::string& to) {
+  return Run(Call::Rename, from, [&] { return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE); });
+}
+
+// Whether two paths name one directory entry's file (a case-insensitive file
+// system, or two hard links).
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return Run(Call::Stat, a, [&] { return ::lstat(a.c_str(), &sa); }) == 0 &&
+         Run(Call::Stat, b, [&] { return ::lstat(b.c_str(), &sb); }) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// On a case-insensitive file system the target under its other letter case
+// is the file itself, which the kernel neither replaces nor renames in one
+// step; two steps through a temporary name change the letter case and still
+// never replace anything. Where the target really is another entry (two hard
+// links), the second step fails and the file goes back to its name.
+int RenameThroughTemporary(const std::string& from, const std::string& to) {
+  const std::string temporary = from + ".quenlo-rename-" + std::to_string(::getpid());
+  if (const int error = RenameAt2(from, temporary)) return error;
+  const int error = RenameAt2(temporary, to);
+  if (error == 0) return 0;
+  if (const int back = RenameAt2(temporary, from)) return back;
+  return error;
+}
+
+// For file systems without the no-replace flag: a new link fails where
+// anything exists, so this never replaces either.
+int LinkThenUnlink(const std::string& from, const std::string& to) {
+  if (const int error = Run(Call::Link, to, [&] { return ::link(from.c_str(), to.c_str()); })) return error;
+  const int error = RemoveFile(from);
+  if (error == 0) return 0;
+  // Keep one name only: the old one, which the caller still believes in.
+  if (const int undo = RemoveFile(to)) return undo;
+  return error;
+}
+
+}  // namespace
+
+void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+
 bool FileExists(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return Run(Call::Stat, path, [&] { return ::stat(path.c_str(), &st); }) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool FolderExists(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return Run(Call::Stat, path, [&] { return ::stat(path.c_str(), &st); }) == 0 && S_ISDIR(st.st_mode);
 }
+
+int MakeFolder(const std::string& path) {
+  return Run(Call::MakeFolder, path, [&] { return ::mkdir(path.c_str(), 0777); });
+}
+
+int RemoveFile(const std::string& path) {
+  return Run(Call::Unlink, path, [&] { return ::unlink(path.c_str()); });
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (from == to) return FileExists(from) ? 0 : ENOENT;
+  const int error = RenameAt2(from, to);
+  if (error == EEXIST && SameFile(from, to)) return RenameThroughTemporary(from, to);
+  if (error == EINVAL || error == ENOSYS) return LinkThenUnlink(from, to);
+  return error;
+}
+
+int ReplaceFile(const std::string& from, const std::string& to) {
+  return Run(Call::Rename, from, [&] { return ::rename(from.c_str(), to.c_str()); });
+}
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  std::swap(fd_, other.fd_);
+  std::swap(size_, other.size_);
+  std::swap(path_, other.path_);
+  return *this;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int File::OpenForAppend(const std::string& path) {
+  path_ = path;
+  if (const int error = Run(Call::Open, path, [&] {
+        return fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+      }))
+    return error;
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path, [&] { return ::fstat(fd_, &st); })) return error;
+  size_ = st.st_size;
+  return 0;
+}
+
+int File::OpenForReading(const std::string& path) {
+  path_ = path;
+  size_ = 0;
+  return Run(Call::Open, path, [&] { return fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+}
+
+int File::CreateTemporary(const std::string& path) {
+  std::string pattern = path + ".XXXXXX";
+  if (const int error = Run(Call::Open, path, [&] { return fd_ = ::mkostemp(pattern.data(), O_CLOEXEC); }))
+    return error;
+  path_ = pattern;
+  size_ = 0;
+  return 0;
+}
+
+int File::Read(char* buffer, std::size_t size, std::size_t& got) {
+  for (;;) {
+    if (const int error = Fault(Call::Read, path_)) return error;
+    const ssize_t n = ::read(fd_, buffer, size);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
+}
+
+int File::Write(std::string_view data) {
+  while (!data.empty()) {
+    if (const int error = Fault(Call::Write, path_)) return error;
+    const ssize_t written = ::write(fd_, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    size_ += written;
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+int File::Truncate(long long size) {
+  const int error = Run(Call::Truncate, path_, [&] { return ::ftruncate(fd_, static_cast<off_t>(size)); });
+  if (error == 0) size_ = size;
+  return error;
+}
+
+int File::Sync() {
+  return Run(Call::Sync, path_, [&] { return ::fsync(fd_); });
+}
+
+int File::Close() {
+  if (const int error = Fault(Call::Close, path_)) return error;
+  // The descriptor is gone after close() whatever it answers.
+  const int result = ::close(std::exchange(fd_, -1));
+  return result == -1 ? errno : 0;
+}
+
+int ForEachLine(const std::string& path, const std::function<void(std::string_view line)>& onLine) {
+  File file;
+  if (const int error = file.OpenForReading(path)) return error;
+  const auto deliver = [&](std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    onLine(line);
+  };
+  std::string pending;
+  char buffer[1 << 16];
+  for (;;) {
+    std::size_t got = 0;
+    if (const int error = file.Read(buffer, sizeof buffer, got)) return error;
+    if (got == 0) break;
+    pending.append(buffer, got);
+    std::size_t start = 0;
+    for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
+      deliver(std::string_view(pending).substr(start, end - start));
+    pending.erase(0, start);
+  }
+  if (!pending.empty()) deliver(pending);
+  return file.Close();
+}
+
+std::string Reason(int error) { return std::strerror(error); }
 
 }  // namespace quenlo::fs

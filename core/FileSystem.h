@@ -1,14 +1,86 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace quenlo::fs {
 
 // Every call of this program that touches the disk goes through this unit.
+// Calls that can fail return 0 or the system's error number (errno), so
+// per-file outcomes stay values; callers that must stop turn them into
+// exceptions.
+
+enum class Call { Stat, MakeFolder, Rename, Link, Unlink, Open, Write, Truncate, Sync, Close, Read };
+
+// For tests: consulted before every call; a non-zero answer makes that call
+// fail with that error number instead of reaching the system. An empty hook
+// (the default) lets every call through.
+using FaultHook = std::function<int(Call call, const std::string& path)>;
+void SetFaultHook(FaultHook hook);
 
 // True when something that is not a folder exists at path.
 bool FileExists(const std::string& path);
 // True when a folder exists at path.
 bool FolderExists(const std::string& path);
+
+int MakeFolder(const std::string& path);
+int RemoveFile(const std::string& path);
+
+// The rename rule: gives the file at from the path to, and never replaces
+// anything that exists at to. The same path succeeds without change; the same
+// file under another letter case (a case-insensitive file system) is renamed.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
+// Replaces whatever is at to by the file at from in one step (for the
+// program's own files, never for the user's).
+int ReplaceFile(const std::string& from, const std::string& to);
+
+// An open file that is written without buffering in this process, so that
+// what was written reaches the system at once.
+class File {
+ public:
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  // A file still open here was abandoned by an error already reported; it is
+  // closed without a further report.
+  ~File();
+
+  // Opens path for appending, creating it empty when nothing is there.
+  int OpenForAppend(const std::string& path);
+  int OpenForReading(const std::string& path);
+  // Creates a new file beside path, named path + "." + a unique suffix.
+  int CreateTemporary(const std::string& path);
+
+  const std::string& Path() const { return path_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  // Size of the file as this process has written it.
+  long long Size() const { return size_; }
+
+  // Reads up to size bytes; got is 0 at the end of the file.
+  int Read(char* buffer, std::size_t size, std::size_t& got);
+  int Write(std::string_view data);
+  // Cuts the file back to size bytes (undoing a write).
+  int Truncate(long long size);
+  int Sync();
+  int Close();
+
+ private:
+  int fd_ = -1;
+  long long size_ = 0;
+  std::string path_;
+};
+
+// Calls onLine for every line of the file at path, in order, as it reads. A
+// line ends at a line feed, with or without a carriage return before it; the
+// terminator is not part of the line; the last line may lack it. Returns 0 or
+// the error of opening or reading (lines before the error were delivered).
+int ForEachLine(const std::string& path, const std::function<void(std::string_view line)>& onLine);
+
+// The system's description of an error number.
+std::string Reason(int error);
 
 }  // namespace quenlo::fs

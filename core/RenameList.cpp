@@ -174,7 +174,9 @@ bool RenameList::IsListed(std::string_view path, std::uint32_t hash) const {
 }
 
 void RenameList::AddFiles(const std::vector<std::string>& paths) {
-  slots_.reserve(slots_.size() + paths.size());
+  // Grows geometrically, so that many small picks stay linear.
+  const std::size_t needed = slots_.size() + paths.size();
+  if (needed > slots_.capacity()) slots_.reserve(std::max(needed, 2 * slots_.capacity()));
   // One shared copy per folder of this pick.
   std::unordered_map<std::string_view, SharedText> folders;
   for (const std::string& path : paths) {

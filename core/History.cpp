@@ -1,0 +1,237 @@
+#include "History.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "RenameList.h"
+#include "Text.h"
+#include "Utf8.h"
+
+namespace quenlo {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Lines that a plain "old path|new name" cannot carry (a "|" or a line break
+// in a name, blanks at the end that readers trim, bytes that are not UTF-8)
+// are written in an escaped form instead: the marker "%", which no absolute
+// path starts with, then both fields with every such byte, and "%" itself,
+// written as "%" and two hexadecimal digits. So a plain line never begins
+// with the marker, and an escaped line holds no byte that trimming, line
+// splitting or the field split could touch.
+constexpr char kEscapedMarker = '%';
+
+bool IsEscapedByte(unsigned char byte) { return byte <= 32 || byte == 0x7F || byte == '|' || byte == '%'; }
+
+// Calls onChar(bytes, valid) for each character of text.
+template <class OnChar>
+void ForEachChar(std::string_view text, OnChar&& onChar) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Char c = DecodeChar(text, pos);
+    onChar(text.substr(pos, c.length), c.code < kInvalidByteBase);
+    pos += c.length;
+  }
+}
+
+bool IsPlainField(std::string_view field) {
+  bool plain = true;
+  ForEachChar(field, [&](std::string_view bytes, bool valid) {
+    const auto byte = static_cast<unsigned char>(bytes[0]);
+    if (!valid || byte < 32 || byte == '|') plain = false;
+  });
+  return plain;
+}
+
+bool IsPlainLine(const HistoryLine& line) {
+  return !line.OldFullPath.empty() && line.OldFullPath.front() == kPathSeparator && IsPlainField(line.OldFullPath) &&
+         IsPlainField(line.NewNameExt) && (line.NewNameExt.empty() || line.NewNameExt.back() != ' ');
+}
+
+void AppendEscaped(std::string& out, std::string_view field) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  ForEachChar(field, [&](std::string_view bytes, bool valid) {
+    const auto byte = static_cast<unsigned char>(bytes[0]);
+    if (valid && !(bytes.size() == 1 && IsEscapedByte(byte))) {
+      out.append(bytes);
+      return;
+    }
+    out += '%';
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+  });
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::optional<std::string> Unescaped(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '%') {
+      out += field[i];
+      continue;
+    }
+    if (i + 2 >= field.size()) return std::nullopt;
+    const int high = HexValue(field[i + 1]);
+    const int low = HexValue(field[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
+// Only an absolute old path and a bare new name can be undone without
+// reaching outside the old file's folder; anything else in a log did not come
+// from a run and is passed over.
+bool IsUndoable(const HistoryLine& line) {
+  const std::string_view name = line.NewNameExt;
+  return !line.OldFullPath.empty() && line.OldFullPath.front() == kPathSeparator &&
+         line.OldFullPath.back() != kPathSeparator && !name.empty() && name != "." && name != ".." &&
+         name.find(kPathSeparator) == std::string_view::npos;
+}
+
+template <class OnLine>
+void ReadLines(const std::string& path, OnLine&& onLine) {
+  if (const int error = fs::ForEachLine(path, onLine)) throw HistoryError("读取历史记录文件失败", path, error);
+}
+
+}  // namespace
+
+HistoryError::HistoryError(const std::string& operation, const std::string& path, int error)
+    : std::runtime_error(operation + "：" + path + "\n" + fs::Reason(error)) {}
+
+HistoryError::HistoryError(const HistoryError& first, const HistoryError& then)
+    : std::runtime_error(std::string(first.what()) + "\n\n" + then.what()) {}
+
+std::string HistoryStamp(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+std::string HistoryFolder(const std::string& appFolder) { return appFolder + "history" + kPathSeparator; }
+
+std::string HistoryLogPath(const std::string& appFolder, const std::string& stamp) {
+  return HistoryFolder(appFolder) + stamp + ".txt";
+}
+
+std::string HistoryIndexPath(const std::string& appFolder) { return appFolder + "his.bin"; }
+
+std::string FormatHistoryLine(const HistoryLine& line) {
+  if (IsPlainLine(line)) return line.OldFullPath + "|" + line.NewNameExt;
+  std::string out(1, kEscapedMarker);
+  AppendEscaped(out, line.OldFullPath);
+  out += '|';
+  AppendEscaped(out, line.NewNameExt);
+  return out;
+}
+
+std::optional<HistoryLine> ParseHistoryLine(std::string_view text) {
+  text = Trim(text);
+  const bool escaped = !text.empty() && text.front() == kEscapedMarker;
+  if (escaped) text.remove_prefix(1);
+  const std::size_t bar = text.find('|');
+  if (bar == std::string_view::npos) return std::nullopt;
+  HistoryLine line{std::string(text.substr(0, bar)), std::string(text.substr(bar + 1))};
+  if (escaped) {
+    auto oldPath = Unescaped(line.OldFullPath);
+    auto newName = Unescaped(line.NewNameExt);
+    if (!oldPath || !newName) return std::nullopt;
+    line = {std::move(*oldPath), std::move(*newName)};
+  }
+  if (!IsUndoable(line)) return std::nullopt;
+  return line;
+}
+
+void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath) {
+  const std::string index = HistoryIndexPath(appFolder);
+  std::vector<std::string> lines;
+  if (fs::FileExists(index)) {
+    ReadLines(index, [&](std::string_view line) {
+      if (!Trim(line).empty() && fs::FileExists(std::string(line))) lines.emplace_back(line);
+    });
+  }
+  lines.push_back(logPath);
+  ReplaceTextFile(index, lines);
+}
+
+std::vector<std::string> ListHistoryLogs(const std::string& appFolder) {
+  const std::string index = HistoryIndexPath(appFolder);
+  std::vector<std::string> stamps;
+  if (!fs::FileExists(index)) return stamps;
+  ReadLines(index, [&](std::string_view line) {
+    const std::string path(Trim(line));
+    if (!path.empty() && fs::FileExists(path)) stamps.push_back(SplitFilePath(path).Name);
+  });
+  std::reverse(stamps.begin(), stamps.end());
+  return stamps;
+}
+
+void ReadHistoryLog(const std::string& appFolder, const std::string& stamp, std::vector<HistoryLine>& lines) {
+  const std::string path = HistoryLogPath(appFolder, stamp);
+  if (!fs::FileExists(path)) return;
+  ReadLines(path, [&](std::string_view text) {
+    if (auto line = ParseHistoryLine(text)) lines.push_back(std::move(*line));
+  });
+}
+
+std::vector<HistoryLine> ReadHistoryLog(const std::string& appFolder, const std::string& stamp) {
+  std::vector<HistoryLine> lines;
+  ReadHistoryLog(appFolder, stamp, lines);
+  return lines;
+}
+
+void ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines) {
+  fs::File file;
+  if (const int error = file.CreateTemporary(path)) throw HistoryError("创建历史记录文件失败", path, error);
+  std::string content;
+  for (const std::string& line : lines) (content += line) += kLineEnd;
+  int error = file.Write(content);
+  const char* failed = "写入历史记录文件失败";
+  if (error == 0 && (error = file.Sync())) failed = "保存历史记录文件失败";
+  if (error == 0 && (error = file.Close())) failed = "关闭历史记录文件失败";
+  if (error == 0 && (error = fs::ReplaceFile(file.Path(), path))) failed = "替换历史记录文件失败";
+  if (error == 0) return;
+  const HistoryError failure(failed, path, error);
+  if (const int removeError = fs::RemoveFile(file.Path()))
+    throw HistoryError(failure, HistoryError("删除临时文件失败", file.Path(), removeError));
+  throw failure;
+}
+
+HistoryLogWriter::HistoryLogWriter(const std::string& path) {
+  if (const int error = file_.OpenForAppend(path)) throw HistoryError("打开历史记录文件失败", path, error);
+}
+
+void HistoryLogWriter::Write(const HistoryLine& line) {
+  sizeBeforeLast_ = file_.Size();
+  std::string text = FormatHistoryLine(line);
+  text += kLineEnd;
+  if (const int error = file_.Write(text)) {
+    const HistoryError failure("写入历史记录文件失败", Path(), error);
+    // A line cut short by a full disk would read back as a wrong name.
+    if (const int cut = file_.Truncate(sizeBeforeLast_))
+      throw HistoryError(failure, HistoryError("写入历史记录文件失败", Path(), cut));
+    throw failure;
+  }
+}
+
+void HistoryLogWriter::Unwrite() {
+  if (const int error = file_.Truncate(sizeBeforeLast_)) throw HistoryError("写入历史记录文件失败", Path(), error);
+}
+
+void HistoryLogWriter::Close() {
+  if (const int error = file_.Sync()) throw HistoryError("保存历史记录文件失败", Path(), error);
+  if (const int error = file_.Close()) throw HistoryError("关闭历史记录文件失败", Path(), error);
+}
+
+}  // namespace quenlo

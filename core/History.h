@@ -1,0 +1,72 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FileSystem.h"
+
+namespace quenlo {
+
+// A failure of the history files: what failed, on which path, and the
+// system's reason, all in the text that the user is shown.
+class HistoryError : public std::runtime_error {
+ public:
+  HistoryError(const std::string& operation, const std::string& path, int error);
+  // The first failure, followed by a failure met while cleaning up after it.
+  HistoryError(const HistoryError& first, const HistoryError& then);
+};
+
+// One line of a run's log: where a file was, and the name it was given.
+struct HistoryLine {
+  std::string OldFullPath;
+  std::string NewNameExt;
+  friend bool operator==(const HistoryLine&, const HistoryLine&) = default;
+};
+
+// The local date and time as "yyyy-mm-dd hh-nn-ss", whatever the regional settings.
+std::string HistoryStamp(std::time_t when);
+std::string HistoryFolder(const std::string& appFolder);
+std::string HistoryLogPath(const std::string& appFolder, const std::string& stamp);
+std::string HistoryIndexPath(const std::string& appFolder);
+
+// A log line's text without its terminator, and back. Parsing answers nothing
+// for a line that names no rename that can be undone safely.
+std::string FormatHistoryLine(const HistoryLine& line);
+std::optional<HistoryLine> ParseHistoryLine(std::string_view line);
+
+// Adds a log to the index, dropping the index lines of logs that are gone.
+void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath);
+// The stamps of the registered logs that still exist, newest registration first.
+std::vector<std::string> ListHistoryLogs(const std::string& appFolder);
+// Appends the lines of the stamp's log to lines as they are read, so that
+// after an error the lines read before it are kept. A missing log has none.
+void ReadHistoryLog(const std::string& appFolder, const std::string& stamp, std::vector<HistoryLine>& lines);
+std::vector<HistoryLine> ReadHistoryLog(const std::string& appFolder, const std::string& stamp);
+
+// Replaces the whole content of a text file by lines, each ended by CR LF, in
+// one step: the old content stays whole until the new one is on disk.
+void ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines);
+
+// The log of one run, open for appending while the run goes on. Each line is
+// handed to the system at once.
+class HistoryLogWriter {
+ public:
+  explicit HistoryLogWriter(const std::string& path);
+  const std::string& Path() const { return file_.Path(); }
+  bool IsOpen() const { return file_.IsOpen(); }
+  void Write(const HistoryLine& line);
+  // Takes back the line written last.
+  void Unwrite();
+  // Syncs the log to disk and closes it.
+  void Close();
+
+ private:
+  fs::File file_;
+  long long sizeBeforeLast_ = 0;
+};
+
+}  // namespace quenlo

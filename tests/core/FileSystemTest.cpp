@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "FaultInjection.h"
+#include "FileSystem.h"
+#include "TestDir.h"
+
+using namespace quenlo;
+
+namespace {
+
+struct RenameCase {
+  const char* label;
+  const char* from;
+  const char* to;
+  int expected;  // 0 or the error number
+};
+
+void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.label; }
+
+// Each case starts with the files a.txt ("A"), b.txt ("B") and the folder sub/.
+const RenameCase kRenameCases[] = {
+    {"new_name", "a.txt", "c.txt", 0},
+    {"same_path", "a.txt", "a.txt", 0},
+    {"file_at_target", "a.txt", "b.txt", EEXIST},
+    {"folder_at_target", "a.txt", "sub", EEXIST},
+    {"into_existing_folder", "a.txt", "sub/a.txt", 0},
+    {"target_folder_missing", "a.txt", "nowhere/a.txt", ENOENT},
+    {"source_missing", "gone.txt", "c.txt", ENOENT},
+    {"other_letter_case_is_another_file_here", "a.txt", "A.TXT", 0},
+};
+
+class RenameRuleTest : public testing::TestWithParam<RenameCase> {};
+
+TEST_P(RenameRuleTest, RenamesWithoutEverReplacing) {
+  const RenameCase& c = GetParam();
+  TestDir dir;
+  dir.Touch("a.txt", "A");
+  dir.Touch("b.txt", "B");
+  dir.MakeFolder("sub");
+  EXPECT_EQ(fs::RenameNoReplace(dir.Path(c.from), dir.Path(c.to)), c.expected);
+  EXPECT_EQ(dir.Read("b.txt"), "B") << "nothing is replaced";
+  if (c.expected == 0) {
+    EXPECT_EQ(dir.Read(c.to), "A");
+  } else if (dir.Exists(c.from)) {
+    EXPECT_EQ(dir.Read(c.from), "A") << "a failed rename leaves the file where it was";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenameRuleTest, testing::ValuesIn(kRenameCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RenameRuleTest, AnotherLinkToTheSameFileIsNotReplacedAndTheFileKeepsItsName) {
+  TestDir dir;
+  dir.Touch("a.txt", "A");
+  ASSERT_EQ(::link(dir.Path("a.txt").c_str(), dir.Path("b.txt").c_str()), 0);
+  EXPECT_EQ(fs::RenameNoReplace(dir.Path("a.txt"), dir.Path("b.txt")), EEXIST);
+  EXPECT_EQ(dir.Read("a.txt"), "A");
+  EXPECT_EQ(dir.Read("b.txt"), "A");
+}
+
+TEST(RenameRuleTest, WithoutTheNoReplaceFlagTheFallbackStillNeverReplaces) {
+  TestDir dir;
+  dir.Touch("a.txt", "A");
+  dir.Touch("b.txt", "B");
+  // A file system that does not know the flag answers EINVAL.
+  const ScopedFault noFlag(fs::Call::Rename, dir.Path(), EINVAL);
+  EXPECT_EQ(fs::RenameNoReplace(dir.Path("a.txt"), dir.Path("b.txt")), EEXIST);
+  EXPECT_EQ(dir.Read("a.txt"), "A");
+  EXPECT_EQ(dir.Read("b.txt"), "B");
+  EXPECT_EQ(fs::RenameNoReplace(dir.Path("a.txt"), dir.Path("c.txt")), 0);
+  EXPECT_FALSE(dir.Exists("a.txt"));
+  EXPECT_EQ(dir.Read("c.txt"), "A");
+}
+
+TEST(RenameRuleTest, FallbackKeepsTheOldNameWhenTheOldLinkCannotBeRemoved) {
+  TestDir dir;
+  dir.Touch("a.txt", "A");
+  const ScopedFault noFlag(fs::Call::Rename, dir.Path(), EINVAL);
+  const ScopedFault unlinkFails(fs::Call::Unlink, "a.txt", EACCES);
+  EXPECT_EQ(fs::RenameNoReplace(dir.Path("a.txt"), dir.Path("c.txt")), EACCES);
+  EXPECT_EQ(dir.Read("a.txt"), "A");
+  EXPECT_FALSE(dir.Exists("c.txt"));
+}
+
+TEST(FileSystemTest, ForEachLineSplitsAtLineFeedsWithOrWithoutCarriageReturn) {
+  TestDir dir;
+  std::string longLine(200000, 'x');
+  dir.Touch("f", "one\r\ntwo\n\r\n  \n" + longLine + "\nlast");
+  std::vector<std::string> lines;
+  EXPECT_EQ(fs::ForEachLine(dir.Path("f"), [&](std::string_view l) { lines.emplace_back(l); }), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "  ", longLine, "last"}));
+  EXPECT_EQ(fs::ForEachLine(dir.Path("missing"), [](std::string_view) {}), ENOENT);
+}
+
+}  // namespace
