@@ -45,6 +45,11 @@ class TFrmMain : public QMainWindow {
   void PMenu_OpenClick();
   void LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
 
+  // Name rules: numbering, prefix and suffix, new extension.
+  void MenuEdit_NumClick();
+  void MenuEdit_PrefixClick();
+  void MenuEdit_ExtClick();
+
  private:
   using Handler = void (TFrmMain::*)();
 
