@@ -12,12 +12,17 @@
 #include <ctime>
 #include <exception>
 
+#include "AffixRules.h"
 #include "BatchRename.h"
 #include "FileSystem.h"
 #include "Interaction.h"
+#include "Numbering.h"
 #include "ProductInfo.h"
 #include "RenameListModel.h"
 #include "ToolIcons.h"
+#include "UFrmFix.h"
+#include "UFrmNewExt.h"
+#include "UFrmNum.h"
 
 namespace quenlo {
 
@@ -48,13 +53,13 @@ const MenuSpec kMainMenus[] = {
       {"N3", "-", nullptr, Always},
       {"MenuFile_Exit", "退出(&X)", &TFrmMain::MenuFile_ExitClick, Always}}},
     {"MenuEdit", "修改(&E)",
-     {{"MenuEdit_Num", "数字编号(&M)", nullptr, ListNotEmpty},
+     {{"MenuEdit_Num", "数字编号(&M)", &TFrmMain::MenuEdit_NumClick, ListNotEmpty},
       {"MenuEdit_Replace", "字符替换(&R)", nullptr, ListNotEmpty},
-      {"MenuEdit_Prefix", "前缀后缀(&P)", nullptr, ListNotEmpty},
+      {"MenuEdit_Prefix", "前缀后缀(&P)", &TFrmMain::MenuEdit_PrefixClick, ListNotEmpty},
       {"MenuEdit_Capital", "字符大小写(&C)", nullptr, ListNotEmpty},
       {"N2", "-", nullptr, Always},
       {"MenuEdit_Rename", "手动修改文件名(&N)", nullptr, ListNotEmpty},
-      {"MenuEdit_Ext", "修改扩展名(&E)", nullptr, ListNotEmpty},
+      {"MenuEdit_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
       {"N6", "-", nullptr, Always},
       {"MenuEdit_Reset", "重置(&R)", nullptr, ListNotEmpty}}},
     {"MenuExec", "操作",
@@ -75,11 +80,11 @@ const MenuSpec kPopupMenu = {
      {"PMenu_Del", "删除(&D)", &TFrmMain::PMenu_DelClick, EntrySelected},
      {"PMenu_Open", "打开文件所在文件夹(&F)", &TFrmMain::PMenu_OpenClick, EntrySelected},
      {"N4", "-", nullptr, Always},
-     {"PMenu_Num", "数字编号(&N)", nullptr, ListNotEmpty},
+     {"PMenu_Num", "数字编号(&N)", &TFrmMain::MenuEdit_NumClick, ListNotEmpty},
      {"PMenu_Replace", "字符替换", nullptr, ListNotEmpty},
-     {"PMenu_Prefix", "前缀后缀", nullptr, ListNotEmpty},
+     {"PMenu_Prefix", "前缀后缀", &TFrmMain::MenuEdit_PrefixClick, ListNotEmpty},
      {"PMenu_Capital", "字符大小写(&P)", nullptr, ListNotEmpty},
-     {"PMenu_Ext", "修改扩展名(&E)", nullptr, ListNotEmpty},
+     {"PMenu_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
      {"PMenu_Rename", "手动修改文件名(&H)", nullptr, EntrySelected},
      {"N7", "-", nullptr, Always},
      {"PMenu_Reset", "重置(&R)", nullptr, ListNotEmpty}}};
@@ -96,9 +101,9 @@ const ToolButton kToolButtons[] = {
     {"ToolButton8", "文件过虑", ToolPicture::Filter, nullptr},
     {"ToolButton10", "清空", ToolPicture::Clear, &TFrmMain::MenuFile_ClearClick},
     {"ToolButton16", nullptr, {}, nullptr},
-    {"ToolButton2", "数字编号", ToolPicture::Number, nullptr},
-    {"ToolButton3", "修改扩展名", ToolPicture::Extension, nullptr},
-    {"ToolButton4", "前缀后缀", ToolPicture::PrefixSuffix, nullptr},
+    {"ToolButton2", "数字编号", ToolPicture::Number, &TFrmMain::MenuEdit_NumClick},
+    {"ToolButton3", "修改扩展名", ToolPicture::Extension, &TFrmMain::MenuEdit_ExtClick},
+    {"ToolButton4", "前缀后缀", ToolPicture::PrefixSuffix, &TFrmMain::MenuEdit_PrefixClick},
     {"ToolButton5", "字符替换", ToolPicture::Replace, nullptr},
     {"ToolButton6", "手动修改", ToolPicture::ManualRename, nullptr},
     {"ToolButton7", "字符大小写", ToolPicture::LetterCase, nullptr},
@@ -376,6 +381,29 @@ void TFrmMain::RunBatchRename() {
   else
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
                 QStringLiteral("操作结束，有 %1 个文件重命名没有成功！").arg(list_.Count()));
+}
+
+// The name rules of numbering, prefix and suffix, and new extension.
+
+void TFrmMain::MenuEdit_NumClick() {
+  TFrmNum dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] {
+    ApplyNumbering(list_, dialog.NumMode, dialog.NumStart, dialog.NumBit, dialog.NumInc, dialog.FileName1,
+                   dialog.FileName2);
+  });
+}
+
+void TFrmMain::MenuEdit_PrefixClick() {
+  TFrmFix dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyPrefixSuffix(list_, dialog.Prefix, dialog.Suffix); });
+}
+
+void TFrmMain::MenuEdit_ExtClick() {
+  TFrmNewExt dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyNewExt(list_, dialog.Ext); });
 }
 
 }  // namespace quenlo

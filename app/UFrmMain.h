@@ -46,6 +46,10 @@ class TFrmMain : public QMainWindow {
   void LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
 
   void RunBatchRename();
+  // Name rules: numbering, prefix and suffix, new extension.
+  void MenuEdit_NumClick();
+  void MenuEdit_PrefixClick();
+  void MenuEdit_ExtClick();
 
  private:
   using Handler = void (TFrmMain::*)();

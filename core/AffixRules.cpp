@@ -1,0 +1,19 @@
+#include "AffixRules.h"
+
+namespace quenlo {
+
+void ApplyPrefixSuffix(RenameList& list, std::string_view prefix, std::string_view suffix) {
+  const std::size_t count = list.Count();
+  for (std::size_t pos = 0; pos < count; ++pos) {
+    std::string& name = list.EntryAt(pos).NewName;
+    name.insert(0, prefix);
+    name.append(suffix);
+  }
+}
+
+void ApplyNewExt(RenameList& list, std::string_view ext) {
+  const std::size_t count = list.Count();
+  for (std::size_t pos = 0; pos < count; ++pos) list.EntryAt(pos).NewExt.assign(ext);
+}
+
+}  // namespace quenlo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "RenameList.h"
+
+namespace quenlo {
+
+// Puts prefix before and suffix after NewName of every entry, building on the
+// planned name as it stands, so repeating the rule accumulates. The texts are
+// used as given; an empty one adds nothing. No other field changes.
+void ApplyPrefixSuffix(RenameList& list, std::string_view prefix, std::string_view suffix);
+
+// Gives every entry the NewExt ext, exactly as given (with its dot, if any).
+// No other field changes.
+void ApplyNewExt(RenameList& list, std::string_view ext);
+
+}  // namespace quenlo

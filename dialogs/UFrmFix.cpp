@@ -1,0 +1,48 @@
+#include "UFrmFix.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "DialogFrame.h"
+#include "NamedControl.h"
+#include "Text.h"
+
+namespace quenlo {
+
+// Nothing here is refused, so the dialog has no message to show.
+TFrmFix::TFrmFix(Interaction&, QWidget* parent) : QDialog(parent) {
+  SetUpDialogFrame(*this, QStringLiteral("前缀后缀"));
+
+  auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("改名方式"));
+  auto* StaticText1 = NamedControl<QLabel>(GroupBox1, "StaticText1", QStringLiteral("加前缀"));
+  TxtPrefix = NamedControl<QLineEdit>(GroupBox1, "TxtPrefix");
+  auto* StaticText3 = NamedControl<QLabel>(GroupBox1, "StaticText3", QStringLiteral("＋文件名"));
+  auto* StaticText2 = NamedControl<QLabel>(GroupBox1, "StaticText2", QStringLiteral("加后缀"));
+  auto* StaticText4 = NamedControl<QLabel>(GroupBox1, "StaticText4", QStringLiteral("文件名 ＋"));
+  TxtSuffix = NamedControl<QLineEdit>(GroupBox1, "TxtSuffix");
+
+  const OkCancel buttons = MakeOkCancel(*this);
+  connect(buttons.ok, &QPushButton::clicked, this, &TFrmFix::BtnOKClick);
+
+  PlaceControls(*this, {357, 193},
+                {{GroupBox1, {16, 20, 325, 117}},
+                 {StaticText1, {23, 32, 40, 17}},
+                 {TxtPrefix, {80, 28, 121, 21}},
+                 {StaticText3, {209, 30, 52, 17}},
+                 {StaticText2, {23, 73, 40, 17}},
+                 {StaticText4, {80, 73, 55, 17}},
+                 {TxtSuffix, {137, 68, 121, 21}},
+                 {buttons.ok, {176, 151, 75, 25}},
+                 {buttons.cancel, {264, 151, 75, 25}}});
+  SetTabOrder({TxtPrefix, TxtSuffix, buttons.ok, buttons.cancel});
+}
+
+void TFrmFix::BtnOKClick() {
+  Prefix = Trim(TxtPrefix->text().toStdString());
+  Suffix = Trim(TxtSuffix->text().toStdString());
+  accept();
+}
+
+}  // namespace quenlo

@@ -1,0 +1,167 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "DialogChecks.h"
+#include "ScriptedInteraction.h"
+#include "UFrmNum.h"
+
+using namespace quenlo;
+
+namespace {
+
+QString TextOf(QDialog& d, const char* name) {
+  if (auto* edit = d.findChild<QLineEdit*>(name)) return edit->text();
+  if (auto* button = d.findChild<QAbstractButton*>(name)) return button->text();
+  return d.findChild<QLabel*>(name)->text();
+}
+
+}  // namespace
+
+class TFrmNumTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void freshDialogShowsItsDefaultsAndLayout() {
+    ScriptedInteraction ui;
+    TFrmNum d(ui);
+    QCOMPARE(d.windowTitle(), QStringLiteral("数字编号"));
+    const QStringList captions = {
+        "GroupBox1=改名方式", "RBtnM1=方式一", "StaticText1= \uFF0B 数字", "RBtnM2=方式二",
+        "StaticText2=文件名 \uFF0B 数字", "RBtnM3=方式三", "StaticText3= 数字 \uFF0B", "RBtnM4=方式四",
+        "StaticText4= 数字 \uFF0B 文件名", "GroupBox2=设置", "StaticText5=起始编号", "StaticText6=编号位数",
+        "StaticText7=编号增量", "BtnOK=确定", "BtnCancel=取消"};
+    for (const QString& entry : captions) {
+      const QString name = entry.section('=', 0, 0);
+      const QString caption = entry.section('=', 1);
+      if (name.startsWith("GroupBox"))
+        QCOMPARE(d.findChild<QGroupBox*>(name)->title(), caption);
+      else
+        QCOMPARE(TextOf(d, name.toLatin1().constData()), caption);
+    }
+    QVERIFY(d.findChild<QRadioButton*>("RBtnM1")->isChecked());
+    for (const char* other : {"RBtnM2", "RBtnM3", "RBtnM4"}) QVERIFY(!d.findChild<QRadioButton*>(other)->isChecked());
+    QCOMPARE(TextOf(d, "TxtFileName1"), QString());
+    QCOMPARE(TextOf(d, "TxtFileName2"), QString());
+    QCOMPARE(TextOf(d, "TxtNumStart"), QString("1"));
+    QCOMPARE(TextOf(d, "TxtNumInc"), QString("1"));
+    auto* digits = d.findChild<QComboBox*>("CmbNumBit");
+    QVERIFY(!digits->isEditable());
+    QCOMPARE(digits->count(), 20);
+    for (int i = 0; i < 20; ++i) QCOMPARE(digits->itemText(i), QString::number(i + 1));
+    QCOMPARE(digits->currentIndex(), 0);
+    QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
+
+    CheckPlaces(d, {357, 454},
+                {{"GroupBox1", {16, 20, 325, 217}},  {"RBtnM1", {34, 40, 65, 17}},
+                 {"TxtFileName1", {109, 36, 121, 21}}, {"StaticText1", {233, 40, 46, 17}},
+                 {"RBtnM2", {34, 90, 65, 17}},        {"StaticText2", {109, 90, 82, 17}},
+                 {"RBtnM3", {34, 135, 65, 17}},       {"StaticText3", {109, 135, 46, 17}},
+                 {"TxtFileName2", {154, 131, 121, 21}}, {"RBtnM4", {34, 180, 65, 17}},
+                 {"StaticText4", {109, 180, 85, 17}}, {"GroupBox2", {16, 257, 325, 135}},
+                 {"StaticText5", {34, 35, 52, 17}},   {"TxtNumStart", {109, 32, 121, 21}},
+                 {"StaticText6", {34, 68, 52, 17}},   {"CmbNumBit", {109, 66, 121, 21}},
+                 {"StaticText7", {34, 102, 52, 17}},  {"TxtNumInc", {109, 99, 121, 21}},
+                 {"BtnOK", {177, 410, 75, 25}},       {"BtnCancel", {265, 410, 75, 25}}});
+    const QStringList order = {"RBtnM1",      "TxtFileName1", "RBtnM2",    "RBtnM3", "TxtFileName2", "RBtnM4",
+                               "TxtNumStart", "CmbNumBit",    "TxtNumInc", "BtnOK",  "BtnCancel"};
+    QCOMPARE(TabOrder(d, qPrintable(order.front())), order);
+  }
+
+  void okOnTheDefaultsGivesTheDefaultParameters() {
+    ScriptedInteraction ui;
+    TFrmNum d(ui);
+    d.findChild<QPushButton*>("BtnOK")->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.NumStart, 1);
+    QCOMPARE(d.NumBit, 1);
+    QCOMPARE(d.NumInc, 1);
+    QCOMPARE(d.FileName1, std::string());
+    QCOMPARE(d.FileName2, std::string());
+    QCOMPARE(d.NumMode, 1);
+    QVERIFY(ui.messages.empty());
+  }
+
+  void okHandsBackEveryChoiceAndTheTextsAsTyped() {
+    const char* modes[] = {"RBtnM1", "RBtnM2", "RBtnM3", "RBtnM4"};
+    for (int mode = 1; mode <= 4; ++mode) {
+      ScriptedInteraction ui;
+      TFrmNum d(ui);
+      d.findChild<QRadioButton*>(modes[mode - 1])->setChecked(true);
+      d.findChild<QLineEdit*>("TxtFileName1")->setText(QStringLiteral(" 照片 "));
+      d.findChild<QLineEdit*>("TxtFileName2")->setText(QStringLiteral("\t/:*"));
+      d.findChild<QLineEdit*>("TxtNumStart")->setText(" $10 ");
+      d.findChild<QComboBox*>("CmbNumBit")->setCurrentIndex(19);
+      d.findChild<QLineEdit*>("TxtNumInc")->setText("$FFFFFFFF");
+      d.findChild<QPushButton*>("BtnOK")->click();
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QCOMPARE(d.NumMode, mode);
+      QCOMPARE(d.NumStart, 16);
+      QCOMPARE(d.NumBit, 20);
+      QCOMPARE(d.NumInc, -1);
+      QCOMPARE(d.FileName1, std::string(" 照片 "));
+      QCOMPARE(d.FileName2, std::string("\t/:*"));
+    }
+  }
+
+  void okValidatesTheStartBeforeTheStep_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("message");  // empty: accepted
+    QTest::addColumn<QString>("focus");
+
+    const QString badStart = QStringLiteral("起始编号不正确，请重新输入整数。");
+    const QString badStep = QStringLiteral("编号增量不正确，请重新输入不为0的整数。");
+    QTest::newRow("start empty") << "" << "1" << badStart << "TxtNumStart";
+    QTest::newRow("start letters") << "abc" << "1" << badStart << "TxtNumStart";
+    QTest::newRow("start out of range") << "2147483648" << "1" << badStart << "TxtNumStart";
+    QTest::newRow("start with inner blank") << "1 2" << "1" << badStart << "TxtNumStart";
+    QTest::newRow("start in full-width digits") << QStringLiteral("１２") << "1" << badStart << "TxtNumStart";
+    QTest::newRow("start framed by U+3000") << QStringLiteral("\u300012\u3000") << "1" << badStart << "TxtNumStart";
+    QTest::newRow("start and step both wrong") << "x" << "0" << badStart << "TxtNumStart";
+    QTest::newRow("step zero") << "1" << "0" << badStep << "TxtNumInc";
+    QTest::newRow("step minus zero") << "1" << "-0" << badStep << "TxtNumInc";
+    QTest::newRow("step hex zero") << "1" << "$0" << badStep << "TxtNumInc";
+    QTest::newRow("step empty") << "1" << "" << badStep << "TxtNumInc";
+    QTest::newRow("step letters") << "1" << "abc" << badStep << "TxtNumInc";
+    QTest::newRow("step out of range") << "1" << "2147483648" << badStep << "TxtNumInc";
+    QTest::newRow("blanks around both") << " \t-7 " << " 2 " << "" << "";
+    QTest::newRow("smallest start, hex step") << "-2147483648" << "0x10" << "" << "";
+  }
+
+  void okValidatesTheStartBeforeTheStep() {
+    QFETCH(QString, start);
+    QFETCH(QString, step);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    ScriptedInteraction ui;
+    TFrmNum d(ui);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.findChild<QLineEdit*>("TxtFileName1")->setFocus();
+    d.findChild<QLineEdit*>("TxtNumStart")->setText(start);
+    d.findChild<QLineEdit*>("TxtNumInc")->setText(step);
+    d.findChild<QPushButton*>("BtnOK")->click();
+    if (message.isEmpty()) {
+      QVERIFY(ui.messages.empty());
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      return;
+    }
+    QCOMPARE(ui.messages.size(), size_t(1));
+    QCOMPARE(ui.messages[0].icon, Interaction::Icon::Warning);
+    QCOMPARE(ui.messages[0].title, QStringLiteral("提示"));
+    QCOMPARE(ui.messages[0].text, message);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    // The dialog stays open with everything typed.
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(d.findChild<QLineEdit*>("TxtNumStart")->text(), start);
+    QCOMPARE(d.findChild<QLineEdit*>("TxtNumInc")->text(), step);
+  }
+};
+
+QTEST_MAIN(TFrmNumTest)
+#include "TFrmNumTest.moc"
