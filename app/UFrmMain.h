@@ -45,6 +45,12 @@ class TFrmMain : public QMainWindow {
   void PMenu_OpenClick();
   void LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
 
+  // Name rules: character replacement, letter case, manual rename and reset.
+  void MenuEdit_ReplaceClick();
+  void MenuEdit_CapitalClick();
+  void MenuEdit_RenameClick();
+  void MenuEdit_ResetClick();
+
  private:
   using Handler = void (TFrmMain::*)();
 
