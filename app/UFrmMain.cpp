@@ -16,13 +16,19 @@
 #include "BatchRename.h"
 #include "FileSystem.h"
 #include "Interaction.h"
+#include "LetterCase.h"
+#include "ManualName.h"
 #include "Numbering.h"
 #include "ProductInfo.h"
 #include "RenameListModel.h"
+#include "Replacement.h"
 #include "ToolIcons.h"
+#include "UFrmCapital.h"
+#include "UFrmEdit.h"
 #include "UFrmFix.h"
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
+#include "UFrmReplace.h"
 
 namespace quenlo {
 
@@ -54,14 +60,14 @@ const MenuSpec kMainMenus[] = {
       {"MenuFile_Exit", "退出(&X)", &TFrmMain::MenuFile_ExitClick, Always}}},
     {"MenuEdit", "修改(&E)",
      {{"MenuEdit_Num", "数字编号(&M)", &TFrmMain::MenuEdit_NumClick, ListNotEmpty},
-      {"MenuEdit_Replace", "字符替换(&R)", nullptr, ListNotEmpty},
+      {"MenuEdit_Replace", "字符替换(&R)", &TFrmMain::MenuEdit_ReplaceClick, ListNotEmpty},
       {"MenuEdit_Prefix", "前缀后缀(&P)", &TFrmMain::MenuEdit_PrefixClick, ListNotEmpty},
-      {"MenuEdit_Capital", "字符大小写(&C)", nullptr, ListNotEmpty},
+      {"MenuEdit_Capital", "字符大小写(&C)", &TFrmMain::MenuEdit_CapitalClick, ListNotEmpty},
       {"N2", "-", nullptr, Always},
-      {"MenuEdit_Rename", "手动修改文件名(&N)", nullptr, ListNotEmpty},
+      {"MenuEdit_Rename", "手动修改文件名(&N)", &TFrmMain::MenuEdit_RenameClick, ListNotEmpty},
       {"MenuEdit_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
       {"N6", "-", nullptr, Always},
-      {"MenuEdit_Reset", "重置(&R)", nullptr, ListNotEmpty}}},
+      {"MenuEdit_Reset", "重置(&R)", &TFrmMain::MenuEdit_ResetClick, ListNotEmpty}}},
     {"MenuExec", "操作",
      {{"MenuExec_Run", "批理重命名(&R)", &TFrmMain::RunBatchRename, ListNotEmpty},
       {"MenuExec_Cancel", "撤消重命名(&C)", nullptr, ListNotEmpty}}},
@@ -81,13 +87,13 @@ const MenuSpec kPopupMenu = {
      {"PMenu_Open", "打开文件所在文件夹(&F)", &TFrmMain::PMenu_OpenClick, EntrySelected},
      {"N4", "-", nullptr, Always},
      {"PMenu_Num", "数字编号(&N)", &TFrmMain::MenuEdit_NumClick, ListNotEmpty},
-     {"PMenu_Replace", "字符替换", nullptr, ListNotEmpty},
+     {"PMenu_Replace", "字符替换", &TFrmMain::MenuEdit_ReplaceClick, ListNotEmpty},
      {"PMenu_Prefix", "前缀后缀", &TFrmMain::MenuEdit_PrefixClick, ListNotEmpty},
-     {"PMenu_Capital", "字符大小写(&P)", nullptr, ListNotEmpty},
+     {"PMenu_Capital", "字符大小写(&P)", &TFrmMain::MenuEdit_CapitalClick, ListNotEmpty},
      {"PMenu_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
-     {"PMenu_Rename", "手动修改文件名(&H)", nullptr, EntrySelected},
+     {"PMenu_Rename", "手动修改文件名(&H)", &TFrmMain::MenuEdit_RenameClick, EntrySelected},
      {"N7", "-", nullptr, Always},
-     {"PMenu_Reset", "重置(&R)", nullptr, ListNotEmpty}}};
+     {"PMenu_Reset", "重置(&R)", &TFrmMain::MenuEdit_ResetClick, ListNotEmpty}}};
 
 struct ToolButton {
   const char* name;
@@ -104,10 +110,10 @@ const ToolButton kToolButtons[] = {
     {"ToolButton2", "数字编号", ToolPicture::Number, &TFrmMain::MenuEdit_NumClick},
     {"ToolButton3", "修改扩展名", ToolPicture::Extension, &TFrmMain::MenuEdit_ExtClick},
     {"ToolButton4", "前缀后缀", ToolPicture::PrefixSuffix, &TFrmMain::MenuEdit_PrefixClick},
-    {"ToolButton5", "字符替换", ToolPicture::Replace, nullptr},
-    {"ToolButton6", "手动修改", ToolPicture::ManualRename, nullptr},
-    {"ToolButton7", "字符大小写", ToolPicture::LetterCase, nullptr},
-    {"ToolButton11", "重置", ToolPicture::Reset, nullptr},
+    {"ToolButton5", "字符替换", ToolPicture::Replace, &TFrmMain::MenuEdit_ReplaceClick},
+    {"ToolButton6", "手动修改", ToolPicture::ManualRename, &TFrmMain::MenuEdit_RenameClick},
+    {"ToolButton7", "字符大小写", ToolPicture::LetterCase, &TFrmMain::MenuEdit_CapitalClick},
+    {"ToolButton11", "重置", ToolPicture::Reset, &TFrmMain::MenuEdit_ResetClick},
     {"ToolButton15", nullptr, {}, nullptr},
     {"ToolButton12", "执行", ToolPicture::Run, &TFrmMain::RunBatchRename},
     {"ToolButton9", "撤消重命名", ToolPicture::Undo, nullptr},
@@ -404,6 +410,39 @@ void TFrmMain::MenuEdit_ExtClick() {
   TFrmNewExt dialog(ui_, this);
   if (ui_.Run(dialog) != QDialog::Accepted) return;
   ChangeNames([&] { ApplyNewExt(list_, dialog.Ext); });
+}
+
+// Name rules: character replacement, letter case, manual rename and reset.
+
+void TFrmMain::MenuEdit_ReplaceClick() {
+  TFrmReplace dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyReplace(list_, dialog.OldText, dialog.NewText, dialog.IgnoreCase); });
+}
+
+void TFrmMain::MenuEdit_CapitalClick() {
+  TFrmCapital dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyLetterCase(list_, dialog.ToUpper); });
+}
+
+void TFrmMain::MenuEdit_RenameClick() {
+  RenameEntry* entry = list_.FirstSelected();
+  if (!entry) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
+                QStringLiteral("没有文件被选中，请先选择文件。"));
+    LvFiles->setFocus();
+    return;
+  }
+  TFrmEdit dialog(ui_, this);
+  dialog.OldFileName = entry->OldName + entry->OldExt;
+  dialog.NewFileName = entry->NewName + entry->NewExt;
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyManualName(*entry, dialog.NewFileName); });
+}
+
+void TFrmMain::MenuEdit_ResetClick() {
+  ChangeNames([&] { ResetNewNames(list_); });
 }
 
 }  // namespace quenlo

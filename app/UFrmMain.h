@@ -50,6 +50,11 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_NumClick();
   void MenuEdit_PrefixClick();
   void MenuEdit_ExtClick();
+  // Name rules: character replacement, letter case, manual rename and reset.
+  void MenuEdit_ReplaceClick();
+  void MenuEdit_CapitalClick();
+  void MenuEdit_RenameClick();
+  void MenuEdit_ResetClick();
 
  private:
   using Handler = void (TFrmMain::*)();

@@ -1,0 +1,21 @@
+#include "ManualName.h"
+
+#include <utility>
+
+namespace quenlo {
+
+void ApplyManualName(RenameEntry& entry, std::string_view typedName) {
+  SplitPath parts = SplitFilePath(typedName);
+  entry.NewName = std::move(parts.Folder) + parts.Name;
+  entry.NewExt = std::move(parts.Ext);
+}
+
+void ResetNewNames(RenameList& list) {
+  for (std::size_t pos = 0; pos < list.Count(); ++pos) {
+    RenameEntry& entry = list.EntryAt(pos);
+    entry.NewName = entry.OldName;
+    entry.NewExt = entry.OldExt;
+  }
+}
+
+}  // namespace quenlo

@@ -1,0 +1,71 @@
+#include "UFrmEdit.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <limits>
+
+#include "DialogFrame.h"
+#include "Interaction.h"
+#include "Text.h"
+
+namespace quenlo {
+
+TFrmEdit::TFrmEdit(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+  SetUpDialogFrame(*this, QStringLiteral("手动修改"));
+  auto* GroupBox1 = new QGroupBox(QStringLiteral("修改方式"), this);
+  GroupBox1->setObjectName("GroupBox1");
+  auto* StaticText1 = new QLabel(QStringLiteral("原文件名"), GroupBox1);
+  StaticText1->setObjectName("StaticText1");
+  TxtOld = new QLineEdit(GroupBox1);
+  TxtOld->setObjectName("TxtOld");
+  TxtOld->setReadOnly(true);
+  StaticText1->setBuddy(TxtOld);
+  auto* StaticText2 = new QLabel(QStringLiteral("新文件名"), GroupBox1);
+  StaticText2->setObjectName("StaticText2");
+  TxtNew = new QLineEdit(GroupBox1);
+  TxtNew->setObjectName("TxtNew");
+  TxtNew->setMaxLength(std::numeric_limits<int>::max());
+  StaticText2->setBuddy(TxtNew);
+  const OkCancel buttons = MakeOkCancel(*this);
+  connect(buttons.ok, &QPushButton::clicked, this, &TFrmEdit::BtnOKClick);
+
+  PlaceControls(*this, {357, 184},
+                {{GroupBox1, {16, 20, 325, 105}},
+                 {StaticText1, {24, 32, 52, 17}},
+                 {TxtOld, {80, 27, 220, 21}},
+                 {StaticText2, {24, 68, 52, 17}},
+                 {TxtNew, {80, 65, 220, 21}},
+                 {buttons.ok, {176, 144, 75, 25}},
+                 {buttons.cancel, {264, 144, 75, 25}}});
+  SetTabOrder({TxtOld, TxtNew, buttons.ok, buttons.cancel});
+}
+
+void TFrmEdit::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Only when the program shows the dialog, not when the desktop restores it.
+  if (!event->spontaneous()) FormShow();
+}
+
+void TFrmEdit::FormShow() {
+  TxtOld->setText(QFile::decodeName(QByteArray::fromStdString(OldFileName)));
+  TxtNew->setText(QFile::decodeName(QByteArray::fromStdString(NewFileName)));
+  TxtNew->setFocus();
+}
+
+void TFrmEdit::BtnOKClick() {
+  NewFileName = std::string(Trim(QFile::encodeName(TxtNew->text()).toStdString()));
+  if (NewFileName.empty()) return Refuse(QStringLiteral("新文件名不可以为空。"));
+  if (NewFileName == OldFileName) return Refuse(QStringLiteral("原文件名与新文件名相同，请重新输入新文件名。"));
+  accept();
+}
+
+void TFrmEdit::Refuse(const QString& text) {
+  ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), text);
+  TxtNew->setFocus();
+}
+
+}  // namespace quenlo

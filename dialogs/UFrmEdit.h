@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QLineEdit;
+
+namespace quenlo {
+
+class Interaction;
+
+// "手动修改": the full new file name of one entry, typed by the user.
+class TFrmEdit : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFrmEdit(Interaction& ui, QWidget* parent = nullptr);
+
+  // Set before the dialog is shown: the entry's old name with its extension,
+  // shown read-only, and its planned name with its extension, to be edited.
+  std::string OldFileName;
+  // Once the dialog closed with OK: the typed name without codes 0 to 32 at
+  // either end.
+  std::string NewFileName;
+
+ public slots:
+  void FormShow();
+  void BtnOKClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Shows a refusal and puts the focus back into TxtNew; the dialog stays open.
+  void Refuse(const QString& text);
+
+  Interaction& ui_;
+  QLineEdit* TxtOld;
+  QLineEdit* TxtNew;
+};
+
+}  // namespace quenlo
