@@ -5,19 +5,17 @@
 #include <QRadioButton>
 
 #include "DialogFrame.h"
+#include "NamedControl.h"
 
 namespace quenlo {
 
 TFrmCapital::TFrmCapital(Interaction&, QWidget* parent) : QDialog(parent) {
   SetUpDialogFrame(*this, QStringLiteral("字符大小写"));
-  auto* GroupBox1 = new QGroupBox(QStringLiteral("修改方式"), this);
-  GroupBox1->setObjectName("GroupBox1");
+  auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("修改方式"));
   // Two radio buttons of one group box: exactly one of them is checked.
-  RBtnUpper = new QRadioButton(QStringLiteral("全部字符转换成大写"), GroupBox1);
-  RBtnUpper->setObjectName("RBtnUpper");
+  RBtnUpper = NamedControl<QRadioButton>(GroupBox1, "RBtnUpper", QStringLiteral("全部字符转换成大写"));
   RBtnUpper->setChecked(true);
-  RBtnLower = new QRadioButton(QStringLiteral("全部字符转换成小写"), GroupBox1);
-  RBtnLower->setObjectName("RBtnLower");
+  RBtnLower = NamedControl<QRadioButton>(GroupBox1, "RBtnLower", QStringLiteral("全部字符转换成小写"));
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmCapital::BtnOKClick);
 

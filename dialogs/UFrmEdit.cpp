@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "DialogFrame.h"
+#include "NamedControl.h"
 #include "Interaction.h"
 #include "Text.h"
 
@@ -16,18 +17,13 @@ namespace quenlo {
 
 TFrmEdit::TFrmEdit(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("手动修改"));
-  auto* GroupBox1 = new QGroupBox(QStringLiteral("修改方式"), this);
-  GroupBox1->setObjectName("GroupBox1");
-  auto* StaticText1 = new QLabel(QStringLiteral("原文件名"), GroupBox1);
-  StaticText1->setObjectName("StaticText1");
-  TxtOld = new QLineEdit(GroupBox1);
-  TxtOld->setObjectName("TxtOld");
+  auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("修改方式"));
+  auto* StaticText1 = NamedControl<QLabel>(GroupBox1, "StaticText1", QStringLiteral("原文件名"));
+  TxtOld = NamedControl<QLineEdit>(GroupBox1, "TxtOld");
   TxtOld->setReadOnly(true);
   StaticText1->setBuddy(TxtOld);
-  auto* StaticText2 = new QLabel(QStringLiteral("新文件名"), GroupBox1);
-  StaticText2->setObjectName("StaticText2");
-  TxtNew = new QLineEdit(GroupBox1);
-  TxtNew->setObjectName("TxtNew");
+  auto* StaticText2 = NamedControl<QLabel>(GroupBox1, "StaticText2", QStringLiteral("新文件名"));
+  TxtNew = NamedControl<QLineEdit>(GroupBox1, "TxtNew");
   TxtNew->setMaxLength(std::numeric_limits<int>::max());
   StaticText2->setBuddy(TxtNew);
   const OkCancel buttons = MakeOkCancel(*this);

@@ -9,31 +9,25 @@
 #include <limits>
 
 #include "DialogFrame.h"
+#include "NamedControl.h"
 
 namespace quenlo {
 
 TFrmReplace::TFrmReplace(Interaction&, QWidget* parent) : QDialog(parent) {
   SetUpDialogFrame(*this, QStringLiteral("字符替换"));
-  auto* GroupBox1 = new QGroupBox(QStringLiteral("替换方式"), this);
-  GroupBox1->setObjectName("GroupBox1");
-  auto* StaticText6 = new QLabel(QStringLiteral("原字符"), GroupBox1);
-  StaticText6->setObjectName("StaticText6");
-  TxtOld = new QLineEdit(GroupBox1);
-  TxtOld->setObjectName("TxtOld");
+  auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("替换方式"));
+  auto* StaticText6 = NamedControl<QLabel>(GroupBox1, "StaticText6", QStringLiteral("原字符"));
+  TxtOld = NamedControl<QLineEdit>(GroupBox1, "TxtOld");
   TxtOld->setMaxLength(std::numeric_limits<int>::max());
   StaticText6->setBuddy(TxtOld);
-  auto* StaticText2 = new QLabel(QStringLiteral("替换成"), GroupBox1);
-  StaticText2->setObjectName("StaticText2");
-  TxtNew = new QLineEdit(GroupBox1);
-  TxtNew->setObjectName("TxtNew");
+  auto* StaticText2 = NamedControl<QLabel>(GroupBox1, "StaticText2", QStringLiteral("替换成"));
+  TxtNew = NamedControl<QLineEdit>(GroupBox1, "TxtNew");
   TxtNew->setMaxLength(std::numeric_limits<int>::max());
   StaticText2->setBuddy(TxtNew);
-  auto* GroupBox2 = new QGroupBox(QStringLiteral("设置"), this);
-  GroupBox2->setObjectName("GroupBox2");
+  auto* GroupBox2 = NamedControl<QGroupBox>(this, "GroupBox2", QStringLiteral("设置"));
   // Checked means that letter case is ignored, although the caption reads
   // "case-sensitive": the state is handed over as it is.
-  ChbIgnoreCase = new QCheckBox(QStringLiteral("区分大小写"), GroupBox2);
-  ChbIgnoreCase->setObjectName("ChbIgnoreCase");
+  ChbIgnoreCase = NamedControl<QCheckBox>(GroupBox2, "ChbIgnoreCase", QStringLiteral("区分大小写"));
   ChbIgnoreCase->setChecked(true);
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmReplace::BtnOKClick);
