@@ -26,6 +26,7 @@
 #include "UFrmCapital.h"
 #include "UFrmEdit.h"
 #include "UFrmFix.h"
+#include "UFrmHistory.h"
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
 #include "UFrmReplace.h"
@@ -70,7 +71,7 @@ const MenuSpec kMainMenus[] = {
       {"MenuEdit_Reset", "重置(&R)", &TFrmMain::MenuEdit_ResetClick, ListNotEmpty}}},
     {"MenuExec", "操作",
      {{"MenuExec_Run", "批理重命名(&R)", &TFrmMain::RunBatchRename, ListNotEmpty},
-      {"MenuExec_Cancel", "撤消重命名(&C)", nullptr, ListNotEmpty}}},
+      {"MenuExec_Cancel", "撤消重命名(&C)", &TFrmMain::MenuExec_CancelClick, ListNotEmpty}}},
     {"MenuHelp", "帮助(&H)",
      {{"MenuHelp_Home", "官方主页(&W)", nullptr, Always},
       {"MenuHelp_Course", "使用教程(&H)", nullptr, Always},
@@ -116,7 +117,7 @@ const ToolButton kToolButtons[] = {
     {"ToolButton11", "重置", ToolPicture::Reset, &TFrmMain::MenuEdit_ResetClick},
     {"ToolButton15", nullptr, {}, nullptr},
     {"ToolButton12", "执行", ToolPicture::Run, &TFrmMain::RunBatchRename},
-    {"ToolButton9", "撤消重命名", ToolPicture::Undo, nullptr},
+    {"ToolButton9", "撤消重命名", ToolPicture::Undo, &TFrmMain::MenuExec_CancelClick},
     {"ToolButton17", nullptr, {}, nullptr},
     {"ToolButton14", "官方主页", ToolPicture::HomePage, nullptr},
 };
@@ -238,7 +239,7 @@ void TFrmMain::RunCommand(Handler handler) {
   try {
     (this->*handler)();
   } catch (const std::exception& error) {
-    ui_.Message(this, Interaction::Icon::Critical, kProductName, QString::fromUtf8(error.what()));
+    ShowError(ui_, this, error);
   }
 }
 
@@ -387,6 +388,12 @@ void TFrmMain::RunBatchRename() {
   else
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
                 QStringLiteral("操作结束，有 %1 个文件重命名没有成功！").arg(list_.Count()));
+}
+
+// The undo works on the history files and the disk alone, never on the list.
+void TFrmMain::MenuExec_CancelClick() {
+  TFrmHistory dialog(ui_, appFolder_, this);
+  ui_.Run(dialog);
 }
 
 // The name rules of numbering, prefix and suffix, and new extension.

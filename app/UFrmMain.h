@@ -46,6 +46,7 @@ class TFrmMain : public QMainWindow {
   void LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
 
   void RunBatchRename();
+  void MenuExec_CancelClick();
   // Name rules: numbering, prefix and suffix, new extension.
   void MenuEdit_NumClick();
   void MenuEdit_PrefixClick();

@@ -11,6 +11,7 @@
 #include "BatchRename.h"
 #include "History.h"
 #include "TestDir.h"
+#include "Undo.h"
 
 using namespace quenlo;
 
@@ -71,6 +72,32 @@ void BM_BatchRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_BatchRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The undo of a logged run of kFiles files: reading its log, the walk with a
+// look-up and a rename back per file, and the deletion of the log.
+void BM_UndoOfLoggedRun(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto dir = std::make_unique<TestDir>();
+    const std::string app = dir->MakeFolder("app");
+    const std::string stamp = HistoryStamp(1273000000);
+    std::string log;
+    for (const std::string& path : MakeFiles(*dir, "files")) {
+      log += FormatHistoryLine({path + ".old", path.substr(path.rfind('/') + 1)});
+      log += "\r\n";
+    }
+    dir->Touch("app/history/" + stamp + ".txt", log);
+    state.ResumeTiming();
+    std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(app, stamp));
+    UndoRows(rows, app, stamp);
+    if (!rows.empty()) state.SkipWithError("rows failed");
+    state.PauseTiming();
+    dir.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_UndoOfLoggedRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_RegisterWithTenThousandIndexLines(benchmark::State& state) {
   TestDir dir;

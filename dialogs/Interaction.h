@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 class QDialog;
 class QWidget;
 
@@ -31,6 +33,10 @@ class Interaction {
   // Opens an address in the desktop's default web browser; failures stay silent.
   virtual void OpenUrl(const QString& address) = 0;
 };
+
+// Shows an error that ended a command (what failed, the path and the system's
+// reason) in an error box; the program goes on.
+void ShowError(Interaction& ui, QWidget* owner, const std::exception& error);
 
 // The real interaction with a person and the desktop.
 class QtInteraction : public Interaction {

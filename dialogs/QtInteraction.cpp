@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "Interaction.h"
+#include "ProductInfo.h"
 
 namespace quenlo {
 
@@ -70,6 +71,10 @@ class PickFilesDialog : public QFileDialog {
 };
 
 }  // namespace
+
+void ShowError(Interaction& ui, QWidget* owner, const std::exception& error) {
+  ui.Message(owner, Interaction::Icon::Critical, kProductName, QString::fromUtf8(error.what()));
+}
 
 void QtInteraction::Message(QWidget* owner, Icon icon, const QString& title, const QString& text) {
   ShowBox(owner, BoxIcon(icon), title, text, QMessageBox::Ok, QMessageBox::Ok);

@@ -21,6 +21,18 @@ class BatchRunCommandTest : public QObject {
     QVERIFY(!f.dir.Exists("his.bin"));
   }
 
+  void undoOpensFromTheToolbarEvenWithAnEmptyList() {
+    MainWindowFixture f;
+    QString caption;
+    f.ui.dialogs.push_back([&](QDialog& d) {
+      caption = d.windowTitle();
+      return int(QDialog::Rejected);
+    });
+    f.window.findChild<QAction*>("ToolButton9_Action")->trigger();
+    QCOMPARE(caption, QStringLiteral("撤消重命名"));
+    QCOMPARE(f.ui.unscripted, 0);
+  }
+
   void successEmptiesTheListInOneViewChange() {
     MainWindowFixture f;
     const QString a = QString::fromStdString(f.dir.Touch("files/a.txt"));

@@ -28,10 +28,18 @@ inline void CheckPlaces(QDialog& dialog, QSize client, std::initializer_list<Pla
     QVERIFY2(w, p.name);
     const QRect r = w->geometry();
     const QRect want = p.rect;
-    const bool placed = std::abs(r.x() - want.x() * factor) <= 1.0 && std::abs(r.y() - want.y() * factor) <= 1.0 &&
-                        std::abs(r.width() - want.width() * factor) <= 1.0 &&
-                        std::abs(r.height() - want.height() * factor) <= 1.0;
-    QVERIFY2(placed, p.name);
+    // The factor read back from the rounded width is itself off by up to one
+    // pixel over the dialog's width, hence two pixels of slack.
+    const auto near = [](int actual, double expected) { return std::abs(actual - expected) <= 2.0; };
+    const bool placed = near(r.x(), want.x() * factor) && near(r.y(), want.y() * factor) &&
+                        near(r.width(), want.width() * factor) && near(r.height(), want.height() * factor);
+    QVERIFY2(placed, qPrintable(QString("%1 at %2,%3 %4x%5, factor %6")
+                                    .arg(p.name)
+                                    .arg(r.x())
+                                    .arg(r.y())
+                                    .arg(r.width())
+                                    .arg(r.height())
+                                    .arg(factor)));
     if (qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w))
       QVERIFY2(r.width() >= w->sizeHint().width() && r.height() >= w->sizeHint().height(), p.name);
   }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "History.h"
+
+namespace quenlo {
+
+inline constexpr const char* kUndoStatusMissing = "失败：文件不存在";
+inline constexpr const char* kUndoStatusFailed = "失败";
+
+// One line of a log as the undo shows it, with what its undo did.
+struct UndoRow {
+  HistoryLine line;
+  std::string Status;
+
+  // The file's old name with its extension, and its folder with the trailing
+  // separator: the undo looks for the file under its new name in that folder.
+  std::string OldNameExt() const;
+  std::string Location() const;
+};
+
+std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines);
+
+// Gives each row's file its old name back by the rename rule, from the last
+// row to the first, so that names a run passed along a chain come back link
+// by link. Undone rows leave rows; the others get a failure text. The stamp's
+// log then holds exactly the lines of the rows left, or is deleted when none
+// is left, so no record is lost while its file still has its new name.
+// Returns false when the log could not be changed and stays as it was.
+bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp);
+
+// Deletes the stamp's log when there is one; false when it could not be.
+bool DeleteHistoryLog(const std::string& appFolder, const std::string& stamp);
+
+}  // namespace quenlo

@@ -1,0 +1,186 @@
+#include "UFrmHistory.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <array>
+#include <optional>
+
+#include "DialogFrame.h"
+#include "Interaction.h"
+#include "NamedControl.h"
+#include "Text.h"
+
+namespace quenlo {
+
+// Shows the dialog's rows without a copy; every change is one reset.
+class UndoRowsModel : public QAbstractTableModel {
+ public:
+  UndoRowsModel(const std::vector<UndoRow>& rows, QObject* parent) : QAbstractTableModel(parent), rows_(rows) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const UndoRow& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+      case 0: return Text(row.OldNameExt());
+      case 1: return Text(row.line.NewNameExt);
+      case 2: return Text(row.Status);
+      default: return Text(row.Location());
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const std::array<QString, 4> kCaptions = {QStringLiteral("原文件名"), QStringLiteral("新文件名"),
+                                                     QStringLiteral("执行状态"), QStringLiteral("位置")};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 4) return {};
+    return kCaptions[static_cast<std::size_t>(section)];
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+  }
+
+  void BeginChange() { beginResetModel(); }
+  void EndChange() { endResetModel(); }
+
+ private:
+  static QString Text(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+  const std::vector<UndoRow>& rows_;
+};
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = NamedControl<QPushButton>(parent, name, caption);
+  // The dialog has no default button: Enter presses none of them.
+  button->setAutoDefault(false);
+  return button;
+}
+
+constexpr int kColumnWidths[] = {150, 150, 100, 300};
+
+}  // namespace
+
+TFrmHistory::TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent)
+    : QDialog(parent), ui_(ui), appFolder_(std::move(appFolder)) {
+  SetUpDialogFrame(*this, QStringLiteral("撤消重命名"), TitleButtons::CloseAndHelp);
+  auto* StaticText1 = NamedControl<QLabel>(this, "StaticText1", QStringLiteral("时间选择"));
+  CmbFileNames = NamedControl<QComboBox>(this, "CmbFileNames");
+  CmbFileNames->setEditable(false);
+  CmbFileNames->setMaxVisibleItems(15);
+  auto* BtnReturn = Button(this, "BtnReturn", QStringLiteral("撤消"));
+  auto* BtnDel = Button(this, "BtnDel", QStringLiteral("删除"));
+  auto* BtnCancel = Button(this, "BtnCancel", QStringLiteral("取消"));
+
+  model_ = new UndoRowsModel(rows_, this);
+  LvFiles = NamedControl<QTableView>(this, "LvFiles");
+  LvFiles->setModel(model_);
+  LvFiles->setShowGrid(false);
+  LvFiles->setWordWrap(false);
+  LvFiles->setTabKeyNavigation(false);
+  LvFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+  LvFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
+  LvFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  LvFiles->setSortingEnabled(false);
+  LvFiles->verticalHeader()->hide();
+  LvFiles->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  LvFiles->verticalHeader()->setDefaultSectionSize(LvFiles->fontMetrics().height() + 4);
+  LvFiles->horizontalHeader()->setSectionsClickable(false);
+  LvFiles->horizontalHeader()->setHighlightSections(false);
+  LvFiles->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  for (int c = 0; c < 4; ++c) LvFiles->setColumnWidth(c, kColumnWidths[c]);
+
+  connect(CmbFileNames, &QComboBox::activated, this, &TFrmHistory::CmbFileNamesChange);
+  connect(BtnReturn, &QPushButton::clicked, this, &TFrmHistory::BtnReturnClick);
+  connect(BtnDel, &QPushButton::clicked, this, &TFrmHistory::BtnDelClick);
+  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  PlaceControls(*this, {766, 464},
+                {{StaticText1, {24, 28, 52, 17}},
+                 {CmbFileNames, {80, 24, 145, 21}},
+                 {BtnReturn, {498, 20, 75, 25}},
+                 {BtnDel, {582, 20, 75, 25}},
+                 {BtnCancel, {667, 20, 75, 25}},
+                 {LvFiles, {22, 56, 721, 385}}});
+  SetTabOrder({LvFiles, BtnReturn, BtnCancel, BtnDel, CmbFileNames});
+  FormCreate();
+}
+
+TFrmHistory::~TFrmHistory() = default;
+
+void TFrmHistory::FormCreate() {
+  CmbFileNames->clear();
+  try {
+    for (const std::string& stamp : ListHistoryLogs(appFolder_))
+      CmbFileNames->addItem(QFile::decodeName(QByteArray::fromStdString(stamp)));
+  } catch (const HistoryError& error) {
+    CmbFileNames->clear();
+    ShowError(ui_, this, error);
+  }
+  CmbFileNames->setCurrentIndex(-1);
+}
+
+template <class Change>
+void TFrmHistory::ChangeRows(Change&& change) {
+  model_->BeginChange();
+  struct Finish {
+    UndoRowsModel* model;
+    ~Finish() { model->EndChange(); }
+  } finish{model_};
+  change();
+}
+
+void TFrmHistory::CmbFileNamesChange() {
+  const std::string stamp = ChosenStamp();
+  std::vector<HistoryLine> lines;
+  std::optional<HistoryError> failure;
+  try {
+    if (!stamp.empty()) ReadHistoryLog(appFolder_, stamp, lines);
+  } catch (const HistoryError& error) {
+    failure = error;  // the rows read before it are still shown
+  }
+  ChangeRows([&] { rows_ = UndoRowsOf(std::move(lines)); });
+  if (failure) ShowError(ui_, this, *failure);
+}
+
+std::string TFrmHistory::ChosenStamp() const {
+  if (CmbFileNames->currentIndex() < 0) return {};
+  return std::string(Trim(QFile::encodeName(CmbFileNames->currentText()).toStdString()));
+}
+
+bool TFrmHistory::ConfirmFor(const QString& question) {
+  if (ChosenStamp().empty()) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QStringLiteral("请先进行时间选择。"));
+    CmbFileNames->setFocus();
+    return false;
+  }
+  return ui_.Ask(this, QStringLiteral("提示"), question);
+}
+
+void TFrmHistory::BtnDelClick() {
+  if (!ConfirmFor(QStringLiteral("确定要删除此重命名操作记录。"))) return;
+  // A log that cannot be deleted stays and is offered again next time.
+  static_cast<void>(DeleteHistoryLog(appFolder_, ChosenStamp()));
+  CmbFileNames->removeItem(CmbFileNames->currentIndex());
+  CmbFileNames->setCurrentIndex(-1);
+  CmbFileNames->setFocus();
+  ChangeRows([&] { rows_.clear(); });
+}
+
+void TFrmHistory::BtnReturnClick() {
+  if (!ConfirmFor(QStringLiteral("确定要撤消重命名？"))) return;
+  // A log that cannot be brought in line with the rows left stays as it was;
+  // lines undone meanwhile then report their files missing.
+  ChangeRows([&] { static_cast<void>(UndoRows(rows_, appFolder_, ChosenStamp())); });
+}
+
+}  // namespace quenlo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "Undo.h"
+
+class QComboBox;
+class QTableView;
+
+namespace quenlo {
+
+class Interaction;
+class UndoRowsModel;
+
+// Offers the logged runs by their time, shows what a chosen run did, and
+// deletes its log or undoes it file by file.
+class TFrmHistory : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent = nullptr);
+  ~TFrmHistory() override;
+
+ public slots:
+  void FormCreate();
+  void CmbFileNamesChange();
+  void BtnDelClick();
+  void BtnReturnClick();
+
+ private:
+  // The chosen time, trimmed; empty when none is chosen.
+  std::string ChosenStamp() const;
+  // Checks that a time is chosen and asks the question; false to stop.
+  bool ConfirmFor(const QString& question);
+  template <class Change>
+  void ChangeRows(Change&& change);
+
+  Interaction& ui_;
+  const std::string appFolder_;
+  std::vector<UndoRow> rows_;
+  UndoRowsModel* model_;
+  QComboBox* CmbFileNames;
+  QTableView* LvFiles;
+};
+
+}  // namespace quenlo

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "BatchRename.h"
+#include "FaultInjection.h"
+#include "TestDir.h"
+#include "Undo.h"
+
+using namespace quenlo;
+
+namespace {
+
+constexpr std::time_t kNow = 1273000000;
+
+// Runs a batch over files/ and reads its log back as the undo dialog does.
+struct UndoFixture {
+  TestDir dir;
+  std::string app = dir.MakeFolder("app");
+  std::string stamp = HistoryStamp(kNow);
+
+  void Run(std::initializer_list<std::pair<std::string, std::string>> plans) {
+    RenameList list;
+    for (const auto& [oldName, newName] : plans) {
+      list.AddFiles({dir.Touch("files/" + oldName, oldName)});
+      list.EntryAt(list.Count() - 1).NewName = newName;
+      list.EntryAt(list.Count() - 1).NewExt.clear();
+    }
+    BatchRenameFiles(list, app, kNow);
+    ASSERT_EQ(list.Count(), 0u);
+  }
+  std::vector<UndoRow> Rows() { return UndoRowsOf(ReadHistoryLog(app, stamp)); }
+  std::vector<std::string> Statuses(const std::vector<UndoRow>& rows) {
+    std::vector<std::string> out;
+    for (const UndoRow& row : rows) out.push_back(row.OldNameExt() + ">" + row.line.NewNameExt + ":" + row.Status);
+    return out;
+  }
+  std::string Content(const std::string& name) { return dir.Read("files/" + name); }
+  bool LogExists() { return dir.Exists("app/history/" + stamp + ".txt"); }
+};
+
+TEST(UndoTest, ARoundTripGivesEveryFileItsOldNameAndDeletesTheLog) {
+  UndoFixture f;
+  f.Run({{"a.jpg", "trip_1.jpg"}, {"b.jpg", "trip_2.jpg"}});
+  const std::string index = f.dir.Read("app/his.bin");
+  auto rows = f.Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Location(), f.dir.Path("files/"));
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(f.Content("a.jpg"), "a.jpg");
+  EXPECT_EQ(f.Content("b.jpg"), "b.jpg");
+  EXPECT_FALSE(f.dir.Exists("files/trip_1.jpg"));
+  EXPECT_FALSE(f.LogExists());
+  EXPECT_EQ(f.dir.Read("app/his.bin"), index) << "the index is not changed";
+  EXPECT_TRUE(ListHistoryLogs(f.app).empty());
+}
+
+TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {
+  UndoFixture f;
+  f.Run({{"a", "x"}, {"b", "y"}, {"c", "z"}});
+  std::filesystem::rename(f.dir.Path("files/y"), f.dir.Path("files/y-by-hand"));
+  f.dir.Touch("files/c", "taken meanwhile");
+  auto rows = f.Rows();
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  // The log holds the lines in the run's order, from the bottom entry up.
+  EXPECT_EQ(f.Statuses(rows), (std::vector<std::string>{"c>z:失败", "b>y:失败：文件不存在"}));
+  EXPECT_EQ(f.Content("c"), "taken meanwhile") << "nothing is replaced";
+  EXPECT_EQ(f.Content("a"), "a");
+  // The log now holds exactly the failed lines, in their order.
+  EXPECT_EQ(f.Statuses(f.Rows()), (std::vector<std::string>{"c>z:", "b>y:"}));
+
+  std::filesystem::rename(f.dir.Path("files/y-by-hand"), f.dir.Path("files/y"));
+  std::filesystem::remove(f.dir.Path("files/c"));
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(f.Content("b"), "b");
+  EXPECT_EQ(f.Content("c"), "c");
+  EXPECT_FALSE(f.LogExists());
+}
+
+TEST(UndoTest, AChainIsUnwoundInOnePass) {
+  UndoFixture f;
+  f.Run({{"1", "2"}, {"2", "3"}, {"3", "4"}});  // the lowest entry frees its name first
+  EXPECT_EQ(f.Content("4"), "3");
+  auto rows = f.Rows();
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(f.Content("1"), "1");
+  EXPECT_EQ(f.Content("2"), "2");
+  EXPECT_EQ(f.Content("3"), "3");
+  EXPECT_FALSE(f.dir.Exists("files/4"));
+}
+
+TEST(UndoTest, AFileMovedIntoASubfolderIsReportedMissing) {
+  UndoFixture f;
+  f.dir.MakeFolder("files/sub");
+  f.Run({{"a", "sub/a"}});
+  auto rows = f.Rows();
+  UndoRows(rows, f.app, f.stamp);
+  EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"a>a:失败：文件不存在"});
+  EXPECT_EQ(f.Content("sub/a"), "a");
+}
+
+TEST(UndoTest, AnEmptyLogIsOnlyDeleted) {
+  UndoFixture f;
+  f.dir.Touch("app/history/" + f.stamp + ".txt");
+  auto rows = f.Rows();
+  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_FALSE(f.LogExists());
+}
+
+TEST(UndoTest, OddNamesComeBackExactly) {
+  UndoFixture f;
+  f.Run({{"a|b", "c|d"}, {"line\nbreak", "x\r\ny"}, {"trail  ", "blank\t "}, {"\xff\xfe", "\xe4\xb8"}});
+  auto rows = f.Rows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.empty());
+  for (const char* name : {"a|b", "line\nbreak", "trail  ", "\xff\xfe"}) EXPECT_EQ(f.Content(name), name);
+}
+
+TEST(UndoTest, ALogThatCannotBeRewrittenStaysWhole) {
+  UndoFixture f;
+  f.Run({{"a", "x"}, {"b", "y"}});
+  std::filesystem::remove(f.dir.Path("files/y"));
+  const std::string before = f.dir.Read("app/history/" + f.stamp + ".txt");
+  auto rows = f.Rows();
+  {
+    const ScopedFault diskFull(fs::Call::Write, "history", ENOSPC);
+    EXPECT_FALSE(UndoRows(rows, f.app, f.stamp));
+  }
+  EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"b>y:失败：文件不存在"});
+  EXPECT_EQ(f.dir.Read("app/history/" + f.stamp + ".txt"), before);
+  // Undoing the whole log again reports the line already undone as missing.
+  auto again = f.Rows();
+  UndoRows(again, f.app, f.stamp);
+  EXPECT_EQ(f.Statuses(again), (std::vector<std::string>{"b>y:失败：文件不存在", "a>x:失败：文件不存在"}));
+}
+
+TEST(UndoTest, DeletingALogLeavesTheIndexAndTheFiles) {
+  UndoFixture f;
+  f.Run({{"a", "x"}});
+  EXPECT_TRUE(DeleteHistoryLog(f.app, f.stamp));
+  EXPECT_FALSE(f.LogExists());
+  EXPECT_EQ(f.Content("x"), "a");
+  EXPECT_TRUE(DeleteHistoryLog(f.app, f.stamp)) << "nothing to delete is no failure";
+  f.Run({{"b", "y"}});
+  const ScopedFault locked(fs::Call::Unlink, "history", EACCES);
+  EXPECT_FALSE(DeleteHistoryLog(f.app, f.stamp));
+  EXPECT_TRUE(f.LogExists());
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <cerrno>
+
+#include "BatchRename.h"
+#include "DialogChecks.h"
+#include "FaultInjection.h"
+#include "ScriptedInteraction.h"
+#include "TestDir.h"
+#include "UFrmHistory.h"
+
+using namespace quenlo;
+
+namespace {
+
+constexpr std::time_t kFirst = 1273000000;
+
+// A program folder with the logs of runs over files/.
+struct HistoryFixture {
+  TestDir dir;
+  std::string app = dir.MakeFolder("app");
+  ScriptedInteraction ui;
+
+  void Run(std::time_t when, std::initializer_list<std::pair<std::string, std::string>> plans) {
+    RenameList list;
+    for (const auto& [oldName, newName] : plans) {
+      list.AddFiles({dir.Touch("files/" + oldName, oldName)});
+      list.EntryAt(list.Count() - 1).NewName = newName;
+    }
+    BatchRenameFiles(list, app, when);
+  }
+};
+
+QStringList Times(TFrmHistory& d) {
+  QStringList items;
+  auto* combo = d.findChild<QComboBox*>("CmbFileNames");
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
+}
+
+void Choose(TFrmHistory& d, int index) {
+  auto* combo = d.findChild<QComboBox*>("CmbFileNames");
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+}
+
+QStringList Rows(TFrmHistory& d) {
+  QStringList rows;
+  const QAbstractItemModel* model = d.findChild<QTableView*>("LvFiles")->model();
+  for (int r = 0; r < model->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < 3; ++c) cells << model->index(r, c).data().toString();
+    rows << cells.join("|");
+  }
+  return rows;
+}
+
+void Click(TFrmHistory& d, const char* button) { d.findChild<QPushButton*>(button)->click(); }
+
+}  // namespace
+
+class TFrmHistoryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void opensWithItsLayoutNoTimeChosenAndNoDefaultButton() {
+    HistoryFixture f;
+    TFrmHistory d(f.ui, f.app);
+    QCOMPARE(d.windowTitle(), QStringLiteral("撤消重命名"));
+    CheckPlaces(d, {766, 464},
+                {{"StaticText1", {24, 28, 52, 17}}, {"CmbFileNames", {80, 24, 145, 21}},
+                 {"BtnReturn", {498, 20, 75, 25}}, {"BtnDel", {582, 20, 75, 25}},
+                 {"BtnCancel", {667, 20, 75, 25}}, {"LvFiles", {22, 56, 721, 385}}});
+    QCOMPARE(d.findChild<QLabel*>("StaticText1")->text(), QStringLiteral("时间选择"));
+    QCOMPARE(TabOrder(d, "LvFiles"), (QStringList{"LvFiles", "BtnReturn", "BtnCancel", "BtnDel", "CmbFileNames"}));
+    auto* combo = d.findChild<QComboBox*>("CmbFileNames");
+    QVERIFY(!combo->isEditable());
+    QCOMPARE(combo->maxVisibleItems(), 15);
+    QCOMPARE(combo->currentIndex(), -1);
+    for (const char* name : {"BtnReturn", "BtnDel", "BtnCancel"}) {
+      QVERIFY(!d.findChild<QPushButton*>(name)->isDefault());
+      QVERIFY(!d.findChild<QPushButton*>(name)->autoDefault());
+    }
+    auto* list = d.findChild<QTableView*>("LvFiles");
+    const int widths[] = {150, 150, 100, 300};
+    const QStringList captions = {"原文件名", "新文件名", "执行状态", "位置"};
+    for (int c = 0; c < 4; ++c) {
+      QCOMPARE(list->columnWidth(c), widths[c]);
+      QCOMPARE(list->model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
+    }
+    QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+  }
+
+  void withoutAChosenTimeBothButtonsAskForOne() {
+    HistoryFixture f;
+    TFrmHistory d(f.ui, f.app);
+    QVERIFY(Times(d).isEmpty());
+    d.show();
+    for (const char* button : {"BtnReturn", "BtnDel"}) {
+      Click(d, button);
+      QCOMPARE(f.ui.messages.back().text, QStringLiteral("请先进行时间选择。"));
+      QCOMPARE(f.ui.messages.back().icon, Interaction::Icon::Warning);
+      QCOMPARE(d.focusWidget(), d.findChild<QWidget*>("CmbFileNames"));
+    }
+    QVERIFY(f.ui.questions.empty());
+  }
+
+  void offersRunsNewestFirstAndShowsTheirLines() {
+    HistoryFixture f;
+    f.Run(kFirst, {{"a.jpg", "x"}});
+    f.Run(kFirst + 60, {{"b.jpg", "y"}, {"c.jpg", "z"}});
+    TFrmHistory d(f.ui, f.app);
+    QCOMPARE(Times(d), (QStringList{QString::fromStdString(HistoryStamp(kFirst + 60)),
+                                    QString::fromStdString(HistoryStamp(kFirst))}));
+    Choose(d, 0);
+    QCOMPARE(Rows(d), (QStringList{"c.jpg|z.jpg|", "b.jpg|y.jpg|"}));
+    QCOMPARE(d.findChild<QTableView*>("LvFiles")->model()->index(0, 3).data().toString(),
+             QString::fromStdString(f.dir.Path("files/")));
+  }
+
+  void undoAsksThenRetriesOnlyTheRowsThatFailed() {
+    HistoryFixture f;
+    f.Run(kFirst, {{"a", "x"}, {"b", "y"}});
+    f.dir.Touch("files/a", "taken");
+    TFrmHistory d(f.ui, f.app);
+    Choose(d, 0);
+    Click(d, "BtnReturn");  // answered No
+    QCOMPARE(f.ui.questions.back().text, QStringLiteral("确定要撤消重命名？"));
+    QCOMPARE(Rows(d).size(), 2);
+
+    f.ui.answers.push_back(true);
+    QSignalSpy resets(d.findChild<QTableView*>("LvFiles")->model(), &QAbstractItemModel::modelReset);
+    Click(d, "BtnReturn");
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(Rows(d), QStringList{"a|x|失败"});
+    QCOMPARE(f.dir.Read("files/b"), std::string("b"));
+    QCOMPARE(d.findChild<QComboBox*>("CmbFileNames")->currentIndex(), 0);
+
+    std::filesystem::remove(f.dir.Path("files/a"));
+    f.ui.answers.push_back(true);
+    Click(d, "BtnReturn");
+    QVERIFY(Rows(d).isEmpty());
+    QCOMPARE(f.dir.Read("files/a"), std::string("a"));
+    Choose(d, 0);
+    QVERIFY(Rows(d).isEmpty());
+  }
+
+  void deleteAsksThenDropsTheLogAndTheEntry() {
+    HistoryFixture f;
+    f.Run(kFirst, {{"a", "x"}});
+    f.Run(kFirst, {{"b", "y"}});  // the same second: offered twice
+    TFrmHistory d(f.ui, f.app);
+    QCOMPARE(Times(d).size(), 2);
+    Choose(d, 1);
+    Click(d, "BtnDel");  // answered No
+    QCOMPARE(f.ui.questions.back().text, QStringLiteral("确定要删除此重命名操作记录。"));
+    QCOMPARE(Rows(d).size(), 2);
+
+    f.ui.answers.push_back(true);
+    Click(d, "BtnDel");
+    QCOMPARE(Times(d).size(), 1);
+    QCOMPARE(d.findChild<QComboBox*>("CmbFileNames")->currentIndex(), -1);
+    QVERIFY(Rows(d).isEmpty());
+    QCOMPARE(f.dir.Read("files/x"), std::string("a"));  // deleting renames nothing
+    Choose(d, 0);
+    QVERIFY(Rows(d).isEmpty());
+    QVERIFY(TFrmHistory(f.ui, f.app).findChild<QComboBox*>("CmbFileNames")->count() == 0);
+  }
+
+  void historyFailuresShowTheErrorBox() {
+    HistoryFixture f;
+    std::string lines;
+    for (int i = 0; i < 20000; ++i) lines += "/f/" + std::to_string(i) + "|n\r\n";
+    f.dir.Touch("app/history/" + HistoryStamp(kFirst) + ".txt", lines);
+    RegisterHistoryLog(f.app, HistoryLogPath(f.app, HistoryStamp(kFirst)));
+    {
+      const ScopedFault unreadable(fs::Call::Read, "his.bin", EIO);
+      TFrmHistory d(f.ui, f.app);
+      QVERIFY(Times(d).isEmpty());
+      QCOMPARE(f.ui.messages.back().icon, Interaction::Icon::Critical);
+      QVERIFY(f.ui.messages.back().text.contains("his.bin"));
+    }
+    TFrmHistory d(f.ui, f.app);
+    const ScopedFault unreadable(fs::Call::Read, "history", EIO, 1);
+    Choose(d, 0);
+    QCOMPARE(f.ui.messages.back().icon, Interaction::Icon::Critical);
+    QVERIFY2(Rows(d).size() > 0 && Rows(d).size() < 20000, "the rows read before the failure stay");
+  }
+};
+
+QTEST_MAIN(TFrmHistoryTest)
+#include "TFrmHistoryTest.moc"
