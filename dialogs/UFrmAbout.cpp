@@ -7,44 +7,33 @@
 
 #include "DialogFrame.h"
 #include "Interaction.h"
+#include "NamedControl.h"
 #include "ProductInfo.h"
 
 namespace quenlo {
-
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-}  // namespace
 
 TFrmAbout::TFrmAbout(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   setObjectName("FrmAbout");
   SetUpDialogFrame(*this, QStringLiteral("关于 Quenlo批量修改文件名"));
 
-  QLabel* StaticText1 = MakeLabel(this, "StaticText1", QStringLiteral(" Quenlo批量修改文件名  V1.0"));
+  auto* StaticText1 = NamedControl<QLabel>(this, "StaticText1", QStringLiteral(" Quenlo批量修改文件名  V1.0"));
   QFont title = StaticText1->font();
   title.setPixelSize(19);
   title.setBold(true);
   StaticText1->setFont(title);
-  QLabel* StaticText2 = MakeLabel(this, "StaticText2", QStringLiteral("作者：Dalvren"));
-  QLabel* StaticText4 = MakeLabel(this, "StaticText4", QStringLiteral("QQ：") + kContactNumber);
-  QLabel* StaticText3 = MakeLabel(this, "StaticText3", QStringLiteral("官方主页："));
-  TxtHomePage = MakeLabel(this, "TxtHomePage", kHomePage);
+  auto* StaticText2 = NamedControl<QLabel>(this, "StaticText2", QStringLiteral("作者：Dalvren"));
+  auto* StaticText4 = NamedControl<QLabel>(this, "StaticText4", QStringLiteral("QQ：") + kContactNumber);
+  auto* StaticText3 = NamedControl<QLabel>(this, "StaticText3", QStringLiteral("官方主页："));
+  TxtHomePage = NamedControl<QLabel>(this, "TxtHomePage", kHomePage);
   QPalette blue = TxtHomePage->palette();
   blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
   TxtHomePage->setPalette(blue);
   TxtHomePage->setCursor(Qt::PointingHandCursor);
   TxtHomePage->setFocusPolicy(Qt::NoFocus);
   TxtHomePage->installEventFilter(this);
-  QLabel* StaticText6 =
-      MakeLabel(this, "StaticText6", QStringLiteral("本工作室承接软件定制开发服务，提高您的工作效率！"));
-  BtnOK = new QPushButton(QStringLiteral("确定"), this);
-  BtnOK->setObjectName("BtnOK");
+  auto* StaticText6 =
+      NamedControl<QLabel>(this, "StaticText6", QStringLiteral("本工作室承接软件定制开发服务，提高您的工作效率！"));
+  BtnOK = NamedControl<QPushButton>(this, "BtnOK", QStringLiteral("确定"));
   BtnOK->setDefault(true);
   connect(BtnOK, &QPushButton::clicked, this, &TFrmAbout::BtnOKClick);
 

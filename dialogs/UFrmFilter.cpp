@@ -8,6 +8,7 @@
 #include <QShowEvent>
 
 #include "DialogFrame.h"
+#include "NamedControl.h"
 
 namespace quenlo {
 
@@ -20,20 +21,17 @@ TFrmFilter::TFrmFilter(Interaction&, QWidget* parent) : QDialog(parent) {
   setObjectName("FrmFilter");
   SetUpDialogFrame(*this, QStringLiteral("过滤文件"), TitleButtons::CloseAndHelp);
 
-  auto* GroupBox1 = new QGroupBox(QStringLiteral("过滤方式"), this);
-  GroupBox1->setObjectName("GroupBox1");
-  auto* StaticText1 = new QLabel(QStringLiteral("文件类型"), GroupBox1);
-  StaticText1->setObjectName("StaticText1");
-  CmbExts = new QComboBox(GroupBox1);
-  CmbExts->setObjectName("CmbExts");
+  auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("过滤方式"));
+  auto* StaticText1 = NamedControl<QLabel>(GroupBox1, "StaticText1", QStringLiteral("文件类型"));
+  CmbExts = NamedControl<QComboBox>(GroupBox1, "CmbExts");
   CmbExts->setEditable(false);
   CmbExts->setMaxVisibleItems(20);
   // Styles that open a choose-only list as a full-height pop-up ignore the
   // row limit; the scrolling list keeps it.
   CmbExts->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   StaticText1->setBuddy(CmbExts);
-  auto* StaticText2 = new QLabel(QStringLiteral("软件将只保留选定的文件类型的文件。"), GroupBox1);
-  StaticText2->setObjectName("StaticText2");
+  auto* StaticText2 =
+      NamedControl<QLabel>(GroupBox1, "StaticText2", QStringLiteral("软件将只保留选定的文件类型的文件。"));
   QPalette grey = StaticText2->palette();
   grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
   StaticText2->setPalette(grey);

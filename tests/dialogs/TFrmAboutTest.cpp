@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "DialogChecks.h"
 #include "ProductInfo.h"
 #include "ScriptedInteraction.h"
 #include "UFrmAbout.h"
@@ -42,23 +43,24 @@ class TFrmAboutTest : public QObject {
       QVERIFY2(w == ok || w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
   }
 
-  void layoutKeepsTheLinkBesideItsCaptionAndEverythingInside() {
+  void layoutKeepsTheLinkBesideItsCaptionAndInside() {
     ScriptedInteraction ui;
     TFrmAbout dialog(ui);
-    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    CheckPlaces(dialog, {482, 281},
+                {{"StaticText1", {24, 32, 253, 28}},
+                 {"StaticText2", {70, 88, 124, 17}},
+                 {"StaticText4", {70, 120, 86, 17}},
+                 {"StaticText3", {70, 152, 64, 17}},
+                 {"StaticText6", {70, 192, 292, 17}},
+                 {"BtnOK", {376, 240, 75, 25}}});
+    // The link starts at its place and is as wide as its address.
     const double f = dialog.width() / 482.0;
-    QVERIFY(f >= 1.0);
-    QVERIFY(qAbs(dialog.height() - 281 * f) <= 1);
     auto* link = dialog.findChild<QLabel*>("TxtHomePage");
     QVERIFY(qAbs(link->x() - 134 * f) <= 1);
     QVERIFY(qAbs(link->y() - 151 * f) <= 1);
     QCOMPARE(link->width(), link->sizeHint().width());
     QVERIFY(link->x() >= dialog.findChild<QLabel*>("StaticText3")->geometry().right());
-    const QRect client = dialog.rect();
-    for (QWidget* w : dialog.findChildren<QWidget*>()) {
-      QVERIFY2(client.contains(w->geometry()), qPrintable(w->objectName()));
-      if (qobject_cast<QLabel*>(w)) QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
-    }
+    QVERIFY(dialog.rect().contains(link->geometry()));
   }
 
   void enterAndEscapeBothCloseThroughOk() {

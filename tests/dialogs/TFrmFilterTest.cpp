@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "ComboItems.h"
+#include "DialogChecks.h"
 #include "ScriptedInteraction.h"
 #include "UFrmFilter.h"
 
@@ -82,28 +83,14 @@ class TFrmFilterTest : public QObject {
     QVERIFY(ok->isDefault());
     QCOMPARE(cancel->text(), QStringLiteral("取消"));
 
-    // The 96-dpi places, grown by one factor when the font needs room.
-    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    const double f = dialog.width() / 357.0;
-    QVERIFY(f >= 1.0);
-    QVERIFY(qAbs(dialog.height() - 171 * f) <= 1);
-    const struct {
-      const char* name;
-      QRect place;
-    } places[] = {{"GroupBox1", {16, 20, 325, 93}},  {"StaticText1", {34, 34, 52, 17}},
-                  {"CmbExts", {98, 30, 145, 21}},    {"StaticText2", {96, 64, 208, 17}},
-                  {"BtnOK", {176, 128, 75, 25}},     {"BtnCancel", {264, 128, 75, 25}}};
-    for (const auto& p : places) {
-      const QRect actual = dialog.findChild<QWidget*>(p.name)->geometry();
-      QVERIFY2(qAbs(actual.x() - p.place.x() * f) <= 1 && qAbs(actual.y() - p.place.y() * f) <= 1 &&
-                   qAbs(actual.width() - p.place.width() * f) <= 1 && qAbs(actual.height() - p.place.height() * f) <= 1,
-               p.name);
-    }
-
-    QStringList tabOrder;
-    for (QWidget* w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain())
-      if (w->focusPolicy() & Qt::TabFocus) tabOrder << w->objectName();
-    QCOMPARE(tabOrder, (QStringList{"CmbExts", "BtnOK", "BtnCancel"}));
+    CheckPlaces(dialog, {357, 171},
+                {{"GroupBox1", {16, 20, 325, 93}},
+                 {"StaticText1", {34, 34, 52, 17}},
+                 {"CmbExts", {98, 30, 145, 21}},
+                 {"StaticText2", {96, 64, 208, 17}},
+                 {"BtnOK", {176, 128, 75, 25}},
+                 {"BtnCancel", {264, 128, 75, 25}}});
+    QCOMPARE(TabOrder(dialog, "CmbExts"), (QStringList{"CmbExts", "BtnOK", "BtnCancel"}));
   }
 
   void okOnAllFilesClosesAsCancelled() {
