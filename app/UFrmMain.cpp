@@ -14,6 +14,7 @@
 
 #include "AffixRules.h"
 #include "BatchRename.h"
+#include "ExtensionFilter.h"
 #include "FileSystem.h"
 #include "Interaction.h"
 #include "LetterCase.h"
@@ -22,9 +23,12 @@
 #include "ProductInfo.h"
 #include "RenameListModel.h"
 #include "Replacement.h"
+#include "SortList.h"
 #include "ToolIcons.h"
+#include "UFrmAbout.h"
 #include "UFrmCapital.h"
 #include "UFrmEdit.h"
+#include "UFrmFilter.h"
 #include "UFrmFix.h"
 #include "UFrmHistory.h"
 #include "UFrmNewExt.h"
@@ -55,7 +59,7 @@ const MenuSpec kMainMenus[] = {
     {"MenuFile", "文件(&F)",
      {{"MenuFile_AddFiles", "添加文件(&A)...", &TFrmMain::MenuFile_AddFilesClick, Always},
       {"N5", "-", nullptr, Always},
-      {"MenuFile_Filter", "过虑文件(&F)", nullptr, ListNotEmpty},
+      {"MenuFile_Filter", "过虑文件(&F)", &TFrmMain::MenuFile_FilterClick, ListNotEmpty},
       {"MenuFile_Clear", "清空列表(&C)", &TFrmMain::MenuFile_ClearClick, ListNotEmpty},
       {"N3", "-", nullptr, Always},
       {"MenuFile_Exit", "退出(&X)", &TFrmMain::MenuFile_ExitClick, Always}}},
@@ -73,15 +77,15 @@ const MenuSpec kMainMenus[] = {
      {{"MenuExec_Run", "批理重命名(&R)", &TFrmMain::RunBatchRename, ListNotEmpty},
       {"MenuExec_Cancel", "撤消重命名(&C)", &TFrmMain::MenuExec_CancelClick, ListNotEmpty}}},
     {"MenuHelp", "帮助(&H)",
-     {{"MenuHelp_Home", "官方主页(&W)", nullptr, Always},
-      {"MenuHelp_Course", "使用教程(&H)", nullptr, Always},
+     {{"MenuHelp_Home", "官方主页(&W)", &TFrmMain::MenuHelp_HomeClick, Always},
+      {"MenuHelp_Course", "使用教程(&H)", &TFrmMain::MenuHelp_CourseClick, Always},
       {"N19", "-", nullptr, Always},
-      {"MenuHelp_About", "关于 Quenlo批量重命名(&A)...", nullptr, Always}}},
+      {"MenuHelp_About", "关于 Quenlo批量重命名(&A)...", &TFrmMain::MenuHelp_AboutClick, Always}}},
 };
 
 const MenuSpec kPopupMenu = {
     "PMenu", "",
-    {{"PMenu_Filter", "过滤文件(&P)", nullptr, ListNotEmpty},
+    {{"PMenu_Filter", "过滤文件(&P)", &TFrmMain::MenuFile_FilterClick, ListNotEmpty},
      {"PMenu_Clear", "清空列表(&C)", &TFrmMain::MenuFile_ClearClick, ListNotEmpty},
      {"N12", "-", nullptr, Always},
      {"PMenu_Del", "删除(&D)", &TFrmMain::PMenu_DelClick, EntrySelected},
@@ -105,7 +109,7 @@ struct ToolButton {
 
 const ToolButton kToolButtons[] = {
     {"ToolButton1", "添加文件", ToolPicture::AddFiles, &TFrmMain::MenuFile_AddFilesClick},
-    {"ToolButton8", "文件过虑", ToolPicture::Filter, nullptr},
+    {"ToolButton8", "文件过虑", ToolPicture::Filter, &TFrmMain::MenuFile_FilterClick},
     {"ToolButton10", "清空", ToolPicture::Clear, &TFrmMain::MenuFile_ClearClick},
     {"ToolButton16", nullptr, {}, nullptr},
     {"ToolButton2", "数字编号", ToolPicture::Number, &TFrmMain::MenuEdit_NumClick},
@@ -119,7 +123,7 @@ const ToolButton kToolButtons[] = {
     {"ToolButton12", "执行", ToolPicture::Run, &TFrmMain::RunBatchRename},
     {"ToolButton9", "撤消重命名", ToolPicture::Undo, &TFrmMain::MenuExec_CancelClick},
     {"ToolButton17", nullptr, {}, nullptr},
-    {"ToolButton14", "官方主页", ToolPicture::HomePage, nullptr},
+    {"ToolButton14", "官方主页", ToolPicture::HomePage, &TFrmMain::MenuHelp_HomeClick},
 };
 
 constexpr int kColumnWidths[kColumnCount] = {200, 100, 200, 100, 75, 300};
@@ -169,6 +173,8 @@ void TFrmMain::BuildList() {
   rows->setDefaultSectionSize(LvFiles->fontMetrics().height() + 4);
   QHeaderView* columns = LvFiles->horizontalHeader();
   columns->setSectionsClickable(true);
+  connect(columns, &QHeaderView::sectionClicked, this,
+          [this](int column) { RunCommand([this, column] { LvFilesColumnClick(column); }); });
   columns->setSectionsMovable(false);
   columns->setHighlightSections(false);
   columns->setStretchLastSection(false);
@@ -232,12 +238,13 @@ void TFrmMain::BuildToolBar() {
 }
 
 void TFrmMain::Wire(QAction* action, Handler handler) {
-  if (handler) connect(action, &QAction::triggered, this, [this, handler] { RunCommand(handler); });
+  if (!handler) return;
+  connect(action, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
 }
 
-void TFrmMain::RunCommand(Handler handler) {
+void TFrmMain::RunCommand(const std::function<void()>& command) {
   try {
-    (this->*handler)();
+    command();
   } catch (const std::exception& error) {
     ShowError(ui_, this, error);
   }
@@ -450,6 +457,31 @@ void TFrmMain::MenuEdit_RenameClick() {
 
 void TFrmMain::MenuEdit_ResetClick() {
   ChangeNames([&] { ResetNewNames(list_); });
+}
+
+// Extension filter, column sort, about box and web links.
+
+void TFrmMain::MenuFile_FilterClick() {
+  ExtList = DistinctExtensions(list_);
+  TFrmFilter dialog(ui_, this);
+  dialog.Exts = &ExtList;
+  if (ui_.Run(dialog) == QDialog::Accepted) ReshapeList([&] { KeepOnlyExtension(list_, dialog.ChosenExt); });
+  RefreshStatusBar();
+}
+
+// Sorts the list itself, so that every later command walks the sorted order.
+void TFrmMain::LvFilesColumnClick(int column) {
+  ReshapeList([&] { SortList(list_, static_cast<Column>(column), SortAscending); });
+  SortAscending = !SortAscending;
+}
+
+void TFrmMain::MenuHelp_HomeClick() { ui_.OpenUrl(kHomePage); }
+
+void TFrmMain::MenuHelp_CourseClick() { ui_.OpenUrl(kHomePage); }
+
+void TFrmMain::MenuHelp_AboutClick() {
+  TFrmAbout dialog(ui_, this);
+  ui_.Run(dialog);  // the about box only closes; there is no result to read
 }
 
 }  // namespace quenlo

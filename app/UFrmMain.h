@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_CapitalClick();
   void MenuEdit_RenameClick();
   void MenuEdit_ResetClick();
+  // Extension filter, column sort, about box and web links.
+  void MenuFile_FilterClick();
+  void LvFilesColumnClick(int column);
+  void MenuHelp_HomeClick();
+  void MenuHelp_CourseClick();
+  void MenuHelp_AboutClick();
 
  private:
   using Handler = void (TFrmMain::*)();
@@ -66,7 +73,7 @@ class TFrmMain : public QMainWindow {
   void Wire(QAction* action, Handler handler);
   // Runs a command; an error that escapes it is shown in an error box and the
   // program goes on with the window and the list as the command left them.
-  void RunCommand(Handler handler);
+  void RunCommand(const std::function<void()>& command);
   // Runs a change of which entries the list holds or of their order, as one
   // change of the view, and shows the selection that the entries kept.
   template <class Change>

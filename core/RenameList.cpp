@@ -154,10 +154,20 @@ void RenameList::RemoveSelected() {
 }
 
 void RenameList::Reorder(const std::vector<std::size_t>& order) {
-  decltype(slots_) sorted;
-  sorted.reserve(slots_.size());
-  for (const std::size_t from : order) sorted.push_back(std::move(slots_[from]));
-  slots_ = std::move(sorted);
+  // In place, one cycle of the permutation at a time: a second array of a
+  // million entries would cost more in fresh pages than the moves themselves.
+  std::vector<bool> placed(slots_.size());
+  for (std::size_t start = 0; start < slots_.size(); ++start) {
+    if (placed[start]) continue;
+    Slot carried = std::move(slots_[start]);
+    std::size_t to = start;
+    for (std::size_t from = order[to]; from != start; to = from, from = order[to]) {
+      slots_[to] = std::move(slots_[from]);
+      placed[to] = true;
+    }
+    slots_[to] = std::move(carried);
+    placed[to] = true;
+  }
   IndexInvalidate();
 }
 

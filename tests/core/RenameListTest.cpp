@@ -154,4 +154,15 @@ TEST(RenameListTest, EntriesOfOneFolderShareTheirLocation) {
   EXPECT_EQ(&list.EntryAt(0).Location.str(), &list.EntryAt(1).Location.str());
 }
 
+TEST(RenameListTest, ReorderFollowsAnyPermutationWithItsCyclesAndFixedPoints) {
+  RenameList list;
+  list.AddFiles({"/x/0", "/x/1", "/x/2", "/x/3", "/x/4", "/x/5", "/x/6"});
+  list.SetSelected(4, true);
+  // A four-cycle 0<-3<-6<-1<-0, a two-cycle 2<->5 and a fixed point 4.
+  list.Reorder({3, 0, 5, 6, 4, 2, 1});
+  EXPECT_EQ(OldPaths(list), (std::vector<std::string>{"/x/3", "/x/0", "/x/5", "/x/6", "/x/4", "/x/2", "/x/1"}));
+  EXPECT_TRUE(list.IsSelected(4));
+  EXPECT_EQ(list.SelectedCount(), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,158 @@
+#include "SortList.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Text.h"
+#include "Utf8.h"
+
+namespace quenlo {
+
+namespace {
+
+// Turns a name into a sort key: a byte string whose plain unsigned byte
+// comparison (shorter first on a common beginning) is the order of the sort.
+// Each character of the name adds its own bytes, in order:
+//   - an ASCII character: its byte, with a-z turned into A-Z;
+//   - any other valid character: its GB18030 bytes (2 or 4 bytes, the first
+//     0x81 or above, so after every ASCII character; GBK order among Chinese);
+//   - a byte of no valid UTF-8 sequence: 0xFF, then the byte itself.
+// GB18030 never uses the byte 0xFF and decodes without ambiguity from the
+// start, so two keys first differ at the first byte of the same character in
+// both: an invalid byte then sorts after every other character, and two
+// invalid bytes by their own values.
+class SortKeyEncoder {
+ public:
+  SortKeyEncoder() {
+    UErrorCode status = U_ZERO_ERROR;
+    converter_.reset(ucnv_open("gb18030", &status));
+    Check(status, "GB18030 converter unavailable");
+    // Every Unicode scalar value has a GB18030 form; were one refused, the
+    // conversion fails loudly instead of substituting a character.
+    ucnv_setFromUCallBack(converter_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    Check(status, "GB18030 converter set-up failed");
+  }
+
+  void Append(std::string& key, std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+      if (static_cast<unsigned char>(text[pos]) < 0x80) {
+        key.push_back(AsciiUpper(text[pos]));
+        ++pos;
+        continue;
+      }
+      const Utf8Char c = DecodeChar(text, pos);
+      if (c.code >= kInvalidByteBase) {
+        key.push_back('\xFF');
+        key.push_back(text[pos]);
+      } else {
+        AppendGb18030(key, c.code);
+      }
+      pos += c.length;
+    }
+  }
+
+ private:
+  struct Encoded {
+    char bytes[4];
+    std::uint8_t length;  // 0 while not converted yet
+  };
+
+  static void Check(UErrorCode status, const char* what) {
+    if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
+  }
+
+  // Names use few distinct characters, so the converter runs once for each
+  // distinct character of the basic plane, not once for each character.
+  void AppendGb18030(std::string& key, char32_t code) {
+    if (code >= 0x10000) {
+      const Encoded e = Convert(code);
+      key.append(e.bytes, e.length);
+      return;
+    }
+    if (basicPlane_.empty()) basicPlane_.resize(0x10000);
+    Encoded& e = basicPlane_[code];
+    if (e.length == 0) e = Convert(code);
+    key.append(e.bytes, e.length);
+  }
+
+  Encoded Convert(char32_t code) {
+    UChar units[2];
+    int32_t unitCount = 0;
+    U16_APPEND_UNSAFE(units, unitCount, static_cast<UChar32>(code));
+    Encoded e{};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written = ucnv_fromUChars(converter_.get(), e.bytes, sizeof e.bytes, units, unitCount, &status);
+    Check(status, "GB18030 conversion failed");
+    e.length = static_cast<std::uint8_t>(written);
+    return e;
+  }
+
+  struct CloseConverter {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+  };
+  std::unique_ptr<UConverter, CloseConverter> converter_;
+  std::vector<Encoded> basicPlane_;  // by code point; filled as characters turn up
+};
+
+// One entry in the sort: its position and the first eight bytes of its key,
+// which settle most comparisons without a look into the key buffer.
+struct SortItem {
+  std::uint64_t head;
+  std::size_t pos;
+};
+
+std::uint64_t KeyHead(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8 && i < key.size(); ++i)
+    head |= std::uint64_t{static_cast<unsigned char>(key[i])} << (56 - 8 * i);
+  return head;
+}
+
+}  // namespace
+
+int CompareAsciiNoCase(std::string_view a, std::string_view b) {
+  SortKeyEncoder encoder;
+  std::string keyA, keyB;
+  encoder.Append(keyA, a);
+  encoder.Append(keyB, b);
+  return keyA.compare(keyB);
+}
+
+void SortList(RenameList& list, Column column, bool ascending) {
+  const std::size_t count = list.Count();
+  // All keys in one buffer, each computed once: entry i's key ends at ends[i].
+  SortKeyEncoder encoder;
+  std::string keys;
+  std::vector<std::size_t> ends(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    encoder.Append(keys, EntryField(list.EntryAt(i), column));
+    ends[i] = keys.size();
+  }
+  const auto key = [&](std::size_t i) {
+    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(keys).substr(begin, ends[i] - begin);
+  };
+  std::vector<SortItem> items(count);
+  for (std::size_t i = 0; i < count; ++i) items[i] = {KeyHead(key(i)), i};
+  // A zero-padded head that is smaller means a smaller key; equal heads need
+  // the whole keys. string_view compares its bytes as unsigned numbers.
+  const auto less = [&](const SortItem& a, const SortItem& b) {
+    return a.head != b.head ? a.head < b.head : key(a.pos) < key(b.pos);
+  };
+  if (ascending)
+    std::stable_sort(items.begin(), items.end(), less);
+  else
+    std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) { return less(b, a); });
+  std::vector<std::size_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = items[i].pos;
+  list.Reorder(order);
+}
+
+}  // namespace quenlo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+#include "RenameList.h"
+
+namespace quenlo {
+
+// Compares two names as the column sort orders them: as their GB18030 bytes
+// (GBK order for Chinese), with only the ASCII letters a-z counted as A-Z,
+// byte by byte as unsigned numbers, a text before every longer text it begins.
+// A byte that is no valid UTF-8 sorts after every character, by its value.
+// Negative when a comes first, zero when equal, positive when b comes first.
+int CompareAsciiNoCase(std::string_view a, std::string_view b);
+
+// Reorders the entries by the field of column under CompareAsciiNoCase,
+// ascending or descending; entries whose fields compare equal keep their
+// order. Whole entries move, with their selection.
+void SortList(RenameList& list, Column column, bool ascending);
+
+}  // namespace quenlo

@@ -1,0 +1,99 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "DialogChecks.h"
+#include "ProductInfo.h"
+#include "ScriptedInteraction.h"
+#include "UFrmAbout.h"
+
+using namespace quenlo;
+
+class TFrmAboutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void showsEveryTextAsWritten() {
+    ScriptedInteraction ui;
+    TFrmAbout dialog(ui);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("关于 Quenlo批量修改文件名"));
+    QVERIFY(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    const struct {
+      const char* name;
+      QString text;
+    } labels[] = {{"StaticText1", QStringLiteral(" Quenlo批量修改文件名  V1.0")},
+                  {"StaticText2", QStringLiteral("作者：Dalvren")},
+                  {"StaticText4", QStringLiteral("QQ：") + kContactNumber},
+                  {"StaticText3", QStringLiteral("官方主页：")},
+                  {"TxtHomePage", kHomePage},
+                  {"StaticText6", QStringLiteral("本工作室承接软件定制开发服务，提高您的工作效率！")}};
+    for (const auto& l : labels) QCOMPARE(dialog.findChild<QLabel*>(l.name)->text(), l.text);
+
+    const QFont title = dialog.findChild<QLabel*>("StaticText1")->font();
+    QVERIFY(title.bold());
+    QCOMPARE(title.pixelSize(), 19);
+    auto* link = dialog.findChild<QLabel*>("TxtHomePage");
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    auto* ok = dialog.findChild<QPushButton*>("BtnOK");
+    QCOMPARE(ok->text(), QStringLiteral("确定"));
+    QVERIFY(ok->isDefault());
+    for (QWidget* w : dialog.findChildren<QWidget*>())
+      QVERIFY2(w == ok || w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+  }
+
+  void layoutKeepsTheLinkBesideItsCaptionAndInside() {
+    ScriptedInteraction ui;
+    TFrmAbout dialog(ui);
+    CheckPlaces(dialog, {482, 281},
+                {{"StaticText1", {24, 32, 253, 28}},
+                 {"StaticText2", {70, 88, 124, 17}},
+                 {"StaticText4", {70, 120, 86, 17}},
+                 {"StaticText3", {70, 152, 64, 17}},
+                 {"StaticText6", {70, 192, 292, 17}},
+                 {"BtnOK", {376, 240, 75, 25}}});
+    // The link starts at its place and is as wide as its address.
+    const double f = dialog.width() / 482.0;
+    auto* link = dialog.findChild<QLabel*>("TxtHomePage");
+    QVERIFY(qAbs(link->x() - 134 * f) <= 1);
+    QVERIFY(qAbs(link->y() - 151 * f) <= 1);
+    QCOMPARE(link->width(), link->sizeHint().width());
+    QVERIFY(link->x() >= dialog.findChild<QLabel*>("StaticText3")->geometry().right());
+    QVERIFY(dialog.rect().contains(link->geometry()));
+  }
+
+  void enterAndEscapeBothCloseThroughOk() {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+      ScriptedInteraction ui;
+      TFrmAbout dialog(ui);
+      dialog.show();
+      dialog.setResult(-1);
+      QTest::keyClick(&dialog, key);
+      QVERIFY(!dialog.isVisible());
+      QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    ScriptedInteraction ui;
+    TFrmAbout dialog(ui);
+    dialog.show();
+    dialog.close();
+    QVERIFY(!dialog.isVisible());
+  }
+
+  void eachClickOnTheLinkOpensTheHomePageAndTheBoxStaysOpen() {
+    ScriptedInteraction ui;
+    TFrmAbout dialog(ui);
+    dialog.show();
+    auto* link = dialog.findChild<QLabel*>("TxtHomePage");
+    QTest::mouseClick(link, Qt::LeftButton);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(ui.openedUrls, (std::vector<QString>{kHomePage, kHomePage}));
+    QVERIFY(dialog.isVisible());
+    QTest::mouseClick(link, Qt::RightButton);
+    QTest::mouseClick(dialog.findChild<QLabel*>("StaticText3"), Qt::LeftButton);
+    QCOMPARE(ui.openedUrls.size(), size_t(2));
+  }
+};
+
+QTEST_MAIN(TFrmAboutTest)
+#include "TFrmAboutTest.moc"
