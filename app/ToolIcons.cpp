@@ -1,7 +1,7 @@
 #include "ToolIcons.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QPixmap>
 
 namespace quenlo {
@@ -15,18 +15,16 @@ const QColor kGreen(30, 150, 60);
 const QColor kRed(200, 40, 40);
 const QColor kOrange(230, 140, 20);
 
+// A closed outline filled with color.
+void Shape(QPainter& p, std::initializer_list<QPointF> corners, const QColor& color) {
+  p.setPen(QPen(kInk, 1));
+  p.setBrush(color);
+  p.drawPolygon(QPolygonF(QList<QPointF>(corners)));
+}
+
 // A sheet of paper with a folded corner, the base of the file pictures.
 void Sheet(QPainter& p, QRectF r) {
-  QPainterPath path;
-  path.moveTo(r.left(), r.top());
-  path.lineTo(r.right() - 3, r.top());
-  path.lineTo(r.right(), r.top() + 3);
-  path.lineTo(r.right(), r.bottom());
-  path.lineTo(r.left(), r.bottom());
-  path.closeSubpath();
-  p.setPen(QPen(kInk, 1));
-  p.setBrush(kPaper);
-  p.drawPath(path);
+  Shape(p, {r.topLeft(), {r.right() - 3, r.top()}, {r.right(), r.top() + 3}, r.bottomRight(), r.bottomLeft()}, kPaper);
 }
 
 void Lines(QPainter& p, qreal left, qreal right, std::initializer_list<qreal> ys, const QColor& color) {
@@ -65,20 +63,9 @@ void Draw(QPainter& p, ToolPicture picture) {
       Lines(p, 3.5, 9.5, {4.5, 6.5, 8.5}, kBlue);
       Plus(p, {11.5, 11.5}, kGreen);
       break;
-    case ToolPicture::Filter: {
-      QPainterPath funnel;
-      funnel.moveTo(1.5, 2.5);
-      funnel.lineTo(14.5, 2.5);
-      funnel.lineTo(9.5, 8.5);
-      funnel.lineTo(9.5, 14.5);
-      funnel.lineTo(6.5, 12.5);
-      funnel.lineTo(6.5, 8.5);
-      funnel.closeSubpath();
-      p.setPen(QPen(kInk, 1));
-      p.setBrush(kOrange);
-      p.drawPath(funnel);
+    case ToolPicture::Filter:
+      Shape(p, {{1.5, 2.5}, {14.5, 2.5}, {9.5, 8.5}, {9.5, 14.5}, {6.5, 12.5}, {6.5, 8.5}}, kOrange);
       break;
-    }
     case ToolPicture::Clear:
       Sheet(p, {1.5, 0.5, 10, 13});
       Lines(p, 3.5, 9.5, {4.5, 6.5, 8.5}, kBlue);
@@ -111,20 +98,10 @@ void Draw(QPainter& p, ToolPicture picture) {
       Arrow(p, {2.5, 12.5}, {7.5, 12.5}, kGreen);
       Arrow(p, {13.5, 3.5}, {8.5, 3.5}, kGreen);
       break;
-    case ToolPicture::ManualRename: {
-      QPainterPath pencil;
-      pencil.moveTo(11, 1.5);
-      pencil.lineTo(14.5, 5);
-      pencil.lineTo(5, 14.5);
-      pencil.lineTo(1.5, 14.5);
-      pencil.lineTo(1.5, 11);
-      pencil.closeSubpath();
-      p.setPen(QPen(kInk, 1));
-      p.setBrush(kOrange);
-      p.drawPath(pencil);
+    case ToolPicture::ManualRename:
+      Shape(p, {{11, 1.5}, {14.5, 5}, {5, 14.5}, {1.5, 14.5}, {1.5, 11}}, kOrange);
       p.drawLine(QPointF(9, 3.5), QPointF(12.5, 7));
       break;
-    }
     case ToolPicture::LetterCase:
       Text(p, {0, 0, 9, 16}, QStringLiteral("A"), kBlue, 12);
       Text(p, {8, 3, 8, 13}, QStringLiteral("a"), kRed, 10);
@@ -135,17 +112,9 @@ void Draw(QPainter& p, ToolPicture picture) {
       p.drawArc(QRectF(2.5, 2.5, 11, 11), 90 * 16, 270 * 16);
       Arrow(p, {5, 3.5}, {8.5, 3}, kBlue);
       break;
-    case ToolPicture::Run: {
-      QPainterPath play;
-      play.moveTo(3.5, 1.5);
-      play.lineTo(14.5, 8);
-      play.lineTo(3.5, 14.5);
-      play.closeSubpath();
-      p.setPen(QPen(kInk, 1));
-      p.setBrush(kGreen);
-      p.drawPath(play);
+    case ToolPicture::Run:
+      Shape(p, {{3.5, 1.5}, {14.5, 8}, {3.5, 14.5}}, kGreen);
       break;
-    }
     case ToolPicture::Undo:
       p.setPen(QPen(kOrange, 2, Qt::SolidLine, Qt::RoundCap));
       p.setBrush(Qt::NoBrush);

@@ -14,7 +14,7 @@
 #include "BatchRename.h"
 #include "FaultInjection.h"
 #include "History.h"
-#include "TestDir.h"
+#include "RunFixture.h"
 
 using namespace quenlo;
 
@@ -22,26 +22,12 @@ namespace {
 
 constexpr std::time_t kNow = 1273000000;
 
-// A program folder and a folder of the user's files, both fresh.
-struct BatchFixture {
-  TestDir dir;
-  std::string app = dir.MakeFolder("app");
+// A batch run over one list, kept to look at afterwards.
+struct BatchFixture : RunFixture {
   RenameList list;
 
-  // Adds files (created with their own name as content unless missing) and
-  // plans new names: pairs of old name and new file name under files/.
-  void Plan(std::initializer_list<std::pair<std::string, std::string>> plans, bool create = true) {
-    for (const auto& [oldName, newName] : plans) {
-      const std::string path = create ? dir.Touch("files/" + oldName, oldName) : dir.Path("files/" + oldName);
-      list.AddFiles({path});
-      RenameEntry& entry = list.EntryAt(list.Count() - 1);
-      const SplitPath parts = SplitFilePath(newName);
-      entry.NewName = parts.Folder + parts.Name;
-      entry.NewExt = parts.Ext;
-    }
-  }
+  void Plan(Plans plans, bool create = true) { RunFixture::Plan(list, plans, create); }
   void Run() { BatchRenameFiles(list, app, kNow); }
-  std::string Content(const std::string& name) { return dir.Read("files/" + name); }
   std::vector<std::string> Statuses() {
     std::vector<std::string> statuses;
     for (std::size_t i = 0; i < list.Count(); ++i)

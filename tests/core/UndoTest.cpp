@@ -2,9 +2,8 @@
 
 #include <cerrno>
 
-#include "BatchRename.h"
 #include "FaultInjection.h"
-#include "TestDir.h"
+#include "RunFixture.h"
 #include "Undo.h"
 
 using namespace quenlo;
@@ -13,29 +12,17 @@ namespace {
 
 constexpr std::time_t kNow = 1273000000;
 
-// Runs a batch over files/ and reads its log back as the undo dialog does.
-struct UndoFixture {
-  TestDir dir;
-  std::string app = dir.MakeFolder("app");
+// Runs batches over files/ and reads their log back as the undo dialog does.
+struct UndoFixture : RunFixture {
   std::string stamp = HistoryStamp(kNow);
 
-  void Run(std::initializer_list<std::pair<std::string, std::string>> plans) {
-    RenameList list;
-    for (const auto& [oldName, newName] : plans) {
-      list.AddFiles({dir.Touch("files/" + oldName, oldName)});
-      list.EntryAt(list.Count() - 1).NewName = newName;
-      list.EntryAt(list.Count() - 1).NewExt.clear();
-    }
-    BatchRenameFiles(list, app, kNow);
-    ASSERT_EQ(list.Count(), 0u);
-  }
+  void Run(Plans plans) { RunFixture::Run(kNow, plans); }
   std::vector<UndoRow> Rows() { return UndoRowsOf(ReadHistoryLog(app, stamp)); }
   std::vector<std::string> Statuses(const std::vector<UndoRow>& rows) {
     std::vector<std::string> out;
     for (const UndoRow& row : rows) out.push_back(row.OldNameExt() + ">" + row.line.NewNameExt + ":" + row.Status);
     return out;
   }
-  std::string Content(const std::string& name) { return dir.Read("files/" + name); }
   bool LogExists() { return dir.Exists("app/history/" + stamp + ".txt"); }
 };
 

@@ -7,11 +7,10 @@
 #include <QTest>
 #include <cerrno>
 
-#include "BatchRename.h"
 #include "DialogChecks.h"
 #include "FaultInjection.h"
 #include "ScriptedInteraction.h"
-#include "TestDir.h"
+#include "RunFixture.h"
 #include "UFrmHistory.h"
 
 using namespace quenlo;
@@ -20,20 +19,9 @@ namespace {
 
 constexpr std::time_t kFirst = 1273000000;
 
-// A program folder with the logs of runs over files/.
-struct HistoryFixture {
-  TestDir dir;
-  std::string app = dir.MakeFolder("app");
+// Runs whose logs the dialog offers, and a scripted person.
+struct HistoryFixture : RunFixture {
   ScriptedInteraction ui;
-
-  void Run(std::time_t when, std::initializer_list<std::pair<std::string, std::string>> plans) {
-    RenameList list;
-    for (const auto& [oldName, newName] : plans) {
-      list.AddFiles({dir.Touch("files/" + oldName, oldName)});
-      list.EntryAt(list.Count() - 1).NewName = newName;
-    }
-    BatchRenameFiles(list, app, when);
-  }
 };
 
 QStringList Times(TFrmHistory& d) {
@@ -114,7 +102,7 @@ class TFrmHistoryTest : public QObject {
   void offersRunsNewestFirstAndShowsTheirLines() {
     HistoryFixture f;
     f.Run(kFirst, {{"a.jpg", "x"}});
-    f.Run(kFirst + 60, {{"b.jpg", "y"}, {"c.jpg", "z"}});
+    f.Run(kFirst + 60, {{"b.jpg", "y.jpg"}, {"c.jpg", "z.jpg"}});
     TFrmHistory d(f.ui, f.app);
     QCOMPARE(Times(d), (QStringList{QString::fromStdString(HistoryStamp(kFirst + 60)),
                                     QString::fromStdString(HistoryStamp(kFirst))}));
@@ -139,7 +127,7 @@ class TFrmHistoryTest : public QObject {
     Click(d, "BtnReturn");
     QCOMPARE(resets.count(), 1);
     QCOMPARE(Rows(d), QStringList{"a|x|失败"});
-    QCOMPARE(f.dir.Read("files/b"), std::string("b"));
+    QCOMPARE(f.Content("b"), std::string("b"));
     QCOMPARE(d.findChild<QComboBox*>("CmbFileNames")->currentIndex(), 0);
 
     std::filesystem::remove(f.dir.Path("files/a"));
