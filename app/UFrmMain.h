@@ -76,11 +76,9 @@ class TFrmMain : public QMainWindow {
   void RunCommand(const std::function<void()>& command);
   // Runs a change of which entries the list holds or of their order, as one
   // change of the view, and shows the selection that the entries kept.
-  template <class Change>
-  void ReshapeList(Change&& change);
+  void ReshapeList(const std::function<void()>& change);
   // Runs a change of the entries' fields in place, as one change of the view.
-  template <class Change>
-  void ChangeNames(Change&& change);
+  void ChangeNames(const std::function<void()>& change);
   void ShowListSelection();
 
   Interaction& ui_;

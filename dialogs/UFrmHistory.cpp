@@ -13,6 +13,7 @@
 #include "DialogFrame.h"
 #include "Interaction.h"
 #include "NamedControl.h"
+#include "ReportView.h"
 #include "Text.h"
 
 namespace quenlo {
@@ -66,8 +67,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   return button;
 }
 
-constexpr int kColumnWidths[] = {150, 150, 100, 300};
-
 }  // namespace
 
 TFrmHistory::TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent)
@@ -82,22 +81,8 @@ TFrmHistory::TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent
   auto* BtnCancel = Button(this, "BtnCancel", QStringLiteral("取消"));
 
   model_ = new UndoRowsModel(rows_, this);
-  LvFiles = NamedControl<QTableView>(this, "LvFiles");
-  LvFiles->setModel(model_);
-  LvFiles->setShowGrid(false);
-  LvFiles->setWordWrap(false);
-  LvFiles->setTabKeyNavigation(false);
-  LvFiles->setSelectionMode(QAbstractItemView::SingleSelection);
-  LvFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
-  LvFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LvFiles->setSortingEnabled(false);
-  LvFiles->verticalHeader()->hide();
-  LvFiles->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  LvFiles->verticalHeader()->setDefaultSectionSize(LvFiles->fontMetrics().height() + 4);
+  LvFiles = MakeReportView(this, "LvFiles", model_, QAbstractItemView::SingleSelection, {150, 150, 100, 300});
   LvFiles->horizontalHeader()->setSectionsClickable(false);
-  LvFiles->horizontalHeader()->setHighlightSections(false);
-  LvFiles->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  for (int c = 0; c < 4; ++c) LvFiles->setColumnWidth(c, kColumnWidths[c]);
 
   connect(CmbFileNames, &QComboBox::activated, this, &TFrmHistory::CmbFileNamesChange);
   connect(BtnReturn, &QPushButton::clicked, this, &TFrmHistory::BtnReturnClick);

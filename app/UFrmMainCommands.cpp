@@ -1,0 +1,139 @@
+// The main window's commands that tie a dialog or the disk to a core
+// operation: the name rules, the batch run and its undo, the filter, the
+// column sort and the help menu.
+#include <QTableView>
+#include <ctime>
+
+#include "AffixRules.h"
+#include "BatchRename.h"
+#include "ExtensionFilter.h"
+#include "Interaction.h"
+#include "LetterCase.h"
+#include "ManualName.h"
+#include "Numbering.h"
+#include "ProductInfo.h"
+#include "Replacement.h"
+#include "SortList.h"
+#include "UFrmAbout.h"
+#include "UFrmCapital.h"
+#include "UFrmEdit.h"
+#include "UFrmFilter.h"
+#include "UFrmFix.h"
+#include "UFrmHistory.h"
+#include "UFrmMain.h"
+#include "UFrmNewExt.h"
+#include "UFrmNum.h"
+#include "UFrmReplace.h"
+
+namespace quenlo {
+
+// Batch run
+void TFrmMain::RunBatchRename() {
+  if (list_.Count() == 0) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QStringLiteral("请选先添加需要重命名的文件！"));
+    return;
+  }
+  {
+    // Also after a failure of the history files the status bar tells how
+    // many entries the run left.
+    struct Refresh {
+      TFrmMain* window;
+      ~Refresh() { window->RefreshStatusBar(); }
+    } refresh{this};
+    ReshapeList([&] { BatchRenameFiles(list_, appFolder_, std::time(nullptr)); });
+  }
+  if (list_.Count() == 0)
+    ui_.Message(this, Interaction::Icon::Information, QStringLiteral("提示"), QStringLiteral("批量重命名成功！"));
+  else
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
+                QStringLiteral("操作结束，有 %1 个文件重命名没有成功！").arg(list_.Count()));
+}
+
+// The undo works on the history files and the disk alone, never on the list.
+void TFrmMain::MenuExec_CancelClick() {
+  TFrmHistory dialog(ui_, appFolder_, this);
+  ui_.Run(dialog);
+}
+
+// The name rules of numbering, prefix and suffix, and new extension.
+
+void TFrmMain::MenuEdit_NumClick() {
+  TFrmNum dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] {
+    ApplyNumbering(list_, dialog.NumMode, dialog.NumStart, dialog.NumBit, dialog.NumInc, dialog.FileName1,
+                   dialog.FileName2);
+  });
+}
+
+void TFrmMain::MenuEdit_PrefixClick() {
+  TFrmFix dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyPrefixSuffix(list_, dialog.Prefix, dialog.Suffix); });
+}
+
+void TFrmMain::MenuEdit_ExtClick() {
+  TFrmNewExt dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyNewExt(list_, dialog.Ext); });
+}
+
+// Name rules: character replacement, letter case, manual rename and reset.
+
+void TFrmMain::MenuEdit_ReplaceClick() {
+  TFrmReplace dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyReplace(list_, dialog.OldText, dialog.NewText, dialog.IgnoreCase); });
+}
+
+void TFrmMain::MenuEdit_CapitalClick() {
+  TFrmCapital dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyLetterCase(list_, dialog.ToUpper); });
+}
+
+void TFrmMain::MenuEdit_RenameClick() {
+  RenameEntry* entry = list_.FirstSelected();
+  if (!entry) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
+                QStringLiteral("没有文件被选中，请先选择文件。"));
+    LvFiles->setFocus();
+    return;
+  }
+  TFrmEdit dialog(ui_, this);
+  dialog.OldFileName = entry->OldName + entry->OldExt;
+  dialog.NewFileName = entry->NewName + entry->NewExt;
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyManualName(*entry, dialog.NewFileName); });
+}
+
+void TFrmMain::MenuEdit_ResetClick() {
+  ChangeNames([&] { ResetNewNames(list_); });
+}
+
+// Extension filter, column sort, about box and web links.
+
+void TFrmMain::MenuFile_FilterClick() {
+  ExtList = DistinctExtensions(list_);
+  TFrmFilter dialog(ui_, this);
+  dialog.Exts = &ExtList;
+  if (ui_.Run(dialog) == QDialog::Accepted) ReshapeList([&] { KeepOnlyExtension(list_, dialog.ChosenExt); });
+  RefreshStatusBar();
+}
+
+// Sorts the list itself, so that every later command walks the sorted order.
+void TFrmMain::LvFilesColumnClick(int column) {
+  ReshapeList([&] { SortList(list_, static_cast<Column>(column), SortAscending); });
+  SortAscending = !SortAscending;
+}
+
+void TFrmMain::MenuHelp_HomeClick() { ui_.OpenUrl(kHomePage); }
+
+void TFrmMain::MenuHelp_CourseClick() { ui_.OpenUrl(kHomePage); }
+
+void TFrmMain::MenuHelp_AboutClick() {
+  TFrmAbout dialog(ui_, this);
+  ui_.Run(dialog);  // the about box only closes; there is no result to read
+}
+
+}  // namespace quenlo
