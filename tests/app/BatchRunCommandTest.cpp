@@ -70,7 +70,7 @@ class BatchRunCommandTest : public QObject {
     f.dir.Touch("history", "a file where the folder belongs");
     const QString a = QString::fromStdString(f.dir.Touch("files/a.txt", "A"));
     f.Add({a});
-    f.window.List().EntryAt(0).NewName = "b";
+    f.window.List().EntryAt(0).NewName = "moved";
     f.window.findChild<QAction*>("MenuExec_Run")->trigger();
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Critical);

@@ -182,7 +182,7 @@ class ReplaceCaseRenameTest : public QObject {
       QVERIFY2(f.ui.unscripted == before + 1, item);
     }
     for (const char* item : {"MenuEdit_Reset", "PMenu_Reset", "ToolButton11_Action"}) {
-      f.window.List().EntryAt(0).NewName = "x";
+      f.window.List().EntryAt(0).NewName = "planned";
       f.Item(item)->trigger();
       QVERIFY2(f.window.List().EntryAt(0).NewName == "a", item);
     }
