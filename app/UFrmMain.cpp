@@ -32,13 +32,13 @@ struct MenuItem {
   Enabled enabled;
 };
 
-struct MenuSpec {
+struct MenuLayout {
   const char* name;
   const char* caption;
   std::initializer_list<MenuItem> items;
 };
 
-const MenuSpec kMainMenus[] = {
+const MenuLayout kMainMenus[] = {
     {"MenuFile", "文件(&F)",
      {{"MenuFile_AddFiles", "添加文件(&A)...", &TFrmMain::MenuFile_AddFilesClick, Always},
       {"N5", "-", nullptr, Always},
@@ -66,7 +66,7 @@ const MenuSpec kMainMenus[] = {
       {"MenuHelp_About", "关于 Quenlo批量重命名(&A)...", &TFrmMain::MenuHelp_AboutClick, Always}}},
 };
 
-const MenuSpec kPopupMenu = {
+const MenuLayout kPopupMenu = {
     "PMenu", "",
     {{"PMenu_Filter", "过滤文件(&P)", &TFrmMain::MenuFile_FilterClick, ListNotEmpty},
      {"PMenu_Clear", "清空列表(&C)", &TFrmMain::MenuFile_ClearClick, ListNotEmpty},
@@ -159,9 +159,9 @@ void TFrmMain::BuildMenus() {
   bar->setObjectName("MainMenu1");
   setMenuBar(bar);
   PMenu = new QMenu(this);
-  const auto fill = [this](QMenu* menu, const MenuSpec& spec) {
-    menu->setObjectName(spec.name);
-    for (const MenuItem& item : spec.items) {
+  const auto fill = [this](QMenu* menu, const MenuLayout& layout) {
+    menu->setObjectName(layout.name);
+    for (const MenuItem& item : layout.items) {
       QAction* action = std::string_view(item.caption) == "-" ? menu->addSeparator()
                                                                : menu->addAction(QString::fromUtf8(item.caption));
       action->setObjectName(item.name);
@@ -169,7 +169,7 @@ void TFrmMain::BuildMenus() {
       Wire(action, item.handler);
     }
   };
-  for (const MenuSpec& spec : kMainMenus) fill(bar->addMenu(QString::fromUtf8(spec.caption)), spec);
+  for (const MenuLayout& layout : kMainMenus) fill(bar->addMenu(QString::fromUtf8(layout.caption)), layout);
   fill(PMenu, kPopupMenu);
   connect(findChild<QMenu*>("MenuFile"), &QMenu::aboutToShow, this, &TFrmMain::MenuFileClick);
   connect(findChild<QMenu*>("MenuEdit"), &QMenu::aboutToShow, this, &TFrmMain::MenuEditClick);
