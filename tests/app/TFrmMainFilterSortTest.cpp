@@ -149,6 +149,22 @@ class TFrmMainFilterSortTest : public QObject {
     QCOMPARE(Rows(f), (QStringList{"10.jpg", "9.jpg", "ab.jpg", "a_b.jpg", QStringLiteral("中.jpg"), "0.jpg"}));
     QCOMPARE(QString::fromStdString(f.window.List().EntryAt(0).OldFullPath()), QString("/p/10.jpg"));
   }
+
+  void numberingCountsInTheSortedOrder() {
+    MainWindowFixture f;
+    f.Add({"/p/b.jpg", "/p/c.jpg", "/p/a.jpg"});
+    ClickHeader(f, 0);  // descending: c, b, a
+    f.ui.dialogs.push_back([](QDialog& d) {
+      d.findChild<QPushButton*>("BtnOK")->click();  // the defaults: start 1, step 1
+      return d.result();
+    });
+    f.window.MenuEdit_NumClick();
+    QStringList planned;
+    for (int row = 0; row < 3; ++row)
+      planned << f.List()->model()->index(row, 0).data().toString() + ">" +
+                     f.List()->model()->index(row, 2).data().toString();
+    QCOMPARE(planned, (QStringList{"c>1", "b>2", "a>3"}));
+  }
 };
 
 QTEST_MAIN(TFrmMainFilterSortTest)
