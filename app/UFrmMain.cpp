@@ -300,11 +300,11 @@ void TFrmMain::MenuFile_ExitClick() { close(); }
 void TFrmMain::PMenu_DelClick() {
   const std::size_t selected = list_.SelectedCount();
   if (selected == 0) return;
+  const RenameEntry& first = *list_.FirstSelected();
   const bool yes =
       selected == 1
           ? ui_.Ask(this, QStringLiteral("确认文件删除？"),
-                    QStringLiteral("确实要将这“%1”从列表中移除吗？")
-                        .arg(Text(list_.FirstSelected()->OldName + list_.FirstSelected()->OldExt)))
+                    QStringLiteral("确实要将这“%1”从列表中移除吗？").arg(Text(first.OldName + first.OldExt)))
           : ui_.Ask(this, QStringLiteral("确认删除多个文件？"),
                     QStringLiteral("确实要将这 %1 个文件从列表中移除吗？").arg(selected));
   if (!yes) return;

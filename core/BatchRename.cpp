@@ -11,10 +11,6 @@ namespace quenlo {
 
 namespace {
 
-std::string FinalComponent(const std::string& path) {
-  return path.substr(path.rfind(kPathSeparator) + 1);
-}
-
 void MakeHistoryFolder(const std::string& appFolder) {
   const std::string folder = HistoryFolder(appFolder);
   if (fs::FolderExists(folder)) return;
@@ -60,7 +56,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
       // The line goes to the log before the rename, so that no file is ever
       // renamed without its record, even if the program is killed between
       // the two; a rename that fails takes its line back.
-      log.Write({oldPath, FinalComponent(newPath)});
+      log.Write({oldPath, std::string(FinalComponent(newPath))});
       if (fs::RenameNoReplace(oldPath, newPath) == 0) {
         renamed[pos] = true;
       } else {

@@ -12,16 +12,12 @@ namespace {
 
 // The text with every character upper-cased by the simple mapping.
 void AppendUpper(std::string& out, std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      out.push_back(AsciiUpper(text[pos]));
-      ++pos;
-      continue;
-    }
-    const Utf8Char c = DecodeChar(text, pos);
-    AppendChar(out, SimpleUpper(c.code));
-    pos += c.length;
-  }
+  ForEachChar(text, [&](Utf8Char c, std::size_t) {
+    if (c.code < 0x80)
+      out.push_back(AsciiUpper(static_cast<char>(c.code)));
+    else
+      AppendChar(out, SimpleUpper(c.code));
+  });
 }
 
 struct TextHash {

@@ -24,21 +24,10 @@ constexpr char kEscapedMarker = '%';
 
 bool IsEscapedByte(unsigned char byte) { return byte <= 32 || byte == 0x7F || byte == '|' || byte == '%'; }
 
-// Calls onChar(bytes, valid) for each character of text.
-template <class OnChar>
-void ForEachChar(std::string_view text, OnChar&& onChar) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const Utf8Char c = DecodeChar(text, pos);
-    onChar(text.substr(pos, c.length), c.code < kInvalidByteBase);
-    pos += c.length;
-  }
-}
-
 bool IsPlainField(std::string_view field) {
   bool plain = true;
-  ForEachChar(field, [&](std::string_view bytes, bool valid) {
-    const auto byte = static_cast<unsigned char>(bytes[0]);
-    if (!valid || byte < 32 || byte == '|') plain = false;
+  ForEachChar(field, [&](Utf8Char c, std::size_t) {
+    if (c.code >= kInvalidByteBase || c.code < 32 || c.code == '|') plain = false;
   });
   return plain;
 }
@@ -50,23 +39,16 @@ bool IsPlainLine(const HistoryLine& line) {
 
 void AppendEscaped(std::string& out, std::string_view field) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  ForEachChar(field, [&](std::string_view bytes, bool valid) {
-    const auto byte = static_cast<unsigned char>(bytes[0]);
-    if (valid && !(bytes.size() == 1 && IsEscapedByte(byte))) {
-      out.append(bytes);
+  ForEachChar(field, [&](Utf8Char c, std::size_t pos) {
+    const auto byte = static_cast<unsigned char>(field[pos]);
+    if (c.code < kInvalidByteBase && !(c.length == 1 && IsEscapedByte(byte))) {
+      out.append(field.substr(pos, c.length));
       return;
     }
     out += '%';
     out += kHex[byte >> 4];
     out += kHex[byte & 15];
   });
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 std::optional<std::string> Unescaped(std::string_view field) {
@@ -78,8 +60,8 @@ std::optional<std::string> Unescaped(std::string_view field) {
       continue;
     }
     if (i + 2 >= field.size()) return std::nullopt;
-    const int high = HexValue(field[i + 1]);
-    const int low = HexValue(field[i + 2]);
+    const int high = HexDigitValue(field[i + 1]);
+    const int low = HexDigitValue(field[i + 2]);
     if (high < 0 || low < 0) return std::nullopt;
     out += static_cast<char>(high * 16 + low);
     i += 2;

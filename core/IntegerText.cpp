@@ -8,13 +8,6 @@ namespace {
 
 constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Strips a hexadecimal marker from the front of digits; false when there is none.
 bool TakeHexMarker(std::string_view& digits) {
   if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {

@@ -63,13 +63,10 @@ class Replacer {
   void Decode(std::string_view text, Keys& keys, std::vector<std::size_t>* starts) const {
     keys.clear();
     if (starts) starts->clear();
-    for (std::size_t pos = 0; pos < text.size();) {
-      const auto byte = static_cast<unsigned char>(text[pos]);
-      const Utf8Char c = byte < 0x80 ? Utf8Char{byte, 1} : DecodeChar(text, pos);
+    ForEachChar(text, [&](Utf8Char c, std::size_t pos) {
       keys.push_back(Key(c.code));
       if (starts) starts->push_back(pos);
-      pos += c.length;
-    }
+    });
     if (starts) starts->push_back(text.size());
   }
 

@@ -41,21 +41,16 @@ class SortKeyEncoder {
   }
 
   void Append(std::string& key, std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-      if (static_cast<unsigned char>(text[pos]) < 0x80) {
+    ForEachChar(text, [&](Utf8Char c, std::size_t pos) {
+      if (c.code < 0x80) {
         key.push_back(AsciiUpper(text[pos]));
-        ++pos;
-        continue;
-      }
-      const Utf8Char c = DecodeChar(text, pos);
-      if (c.code >= kInvalidByteBase) {
+      } else if (c.code >= kInvalidByteBase) {
         key.push_back('\xFF');
         key.push_back(text[pos]);
       } else {
         AppendGb18030(key, c.code);
       }
-      pos += c.length;
-    }
+    });
   }
 
  private:

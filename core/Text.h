@@ -21,6 +21,19 @@ inline constexpr bool IsTrimmed(char c) {
 // else (the ideographic blank included) stays.
 std::string_view Trim(std::string_view text);
 
+// The value of a hexadecimal digit (0-9, a-f, A-F), or -1.
+inline constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The last component of a path: what follows its last separator.
+inline std::string_view FinalComponent(std::string_view path) {
+  return path.substr(path.rfind(kPathSeparator) + 1);
+}
+
 inline constexpr char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -6,9 +6,11 @@
 
 namespace quenlo {
 
-std::string UndoRow::OldNameExt() const { return line.OldFullPath.substr(line.OldFullPath.rfind(kPathSeparator) + 1); }
+std::string UndoRow::OldNameExt() const { return std::string(FinalComponent(line.OldFullPath)); }
 
-std::string UndoRow::Location() const { return line.OldFullPath.substr(0, line.OldFullPath.rfind(kPathSeparator) + 1); }
+std::string UndoRow::Location() const {
+  return line.OldFullPath.substr(0, line.OldFullPath.size() - FinalComponent(line.OldFullPath).size());
+}
 
 std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines) {
   std::vector<UndoRow> rows;

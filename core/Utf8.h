@@ -18,6 +18,19 @@ struct Utf8Char {
 // The character that starts at pos (pos < text.size()).
 Utf8Char DecodeChar(std::string_view text, std::size_t pos);
 
+// Calls onChar(character, pos) for each character of text in order, pos being
+// the byte position where it starts. ASCII, the bulk of most names, is passed
+// on without a call into the decoder.
+template <class OnChar>
+void ForEachChar(std::string_view text, OnChar&& onChar) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    const Utf8Char c = byte < 0x80 ? Utf8Char{byte, 1} : DecodeChar(text, pos);
+    onChar(c, pos);
+    pos += c.length;
+  }
+}
+
 // The locale-independent simple upper-case mapping: one character to exactly
 // one character (Unicode simple case mapping). Invalid bytes stay as they are.
 char32_t SimpleUpper(char32_t code);

@@ -62,6 +62,12 @@ void SetTabOrder(std::initializer_list<QWidget*> order) {
   }
 }
 
+void SetTextColor(QWidget& label, const QColor& color) {
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, color);
+  label.setPalette(palette);
+}
+
 OkCancel MakeOkCancel(QDialog& dialog) {
   auto* ok = new QPushButton(QStringLiteral("确定"), &dialog);
   ok->setObjectName("BtnOK");

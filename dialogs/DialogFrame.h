@@ -5,6 +5,7 @@
 #include <QString>
 #include <initializer_list>
 
+class QColor;
 class QDialog;
 class QPushButton;
 class QWidget;
@@ -31,6 +32,9 @@ void PlaceControls(QDialog& dialog, QSize client, std::initializer_list<Placemen
 
 // Sets the keyboard focus order of the given controls.
 void SetTabOrder(std::initializer_list<QWidget*> order);
+
+// Gives a label, such as a hint or a link, its own text colour.
+void SetTextColor(QWidget& label, const QColor& color);
 
 struct OkCancel {
   QPushButton* ok;      // "确定", the default button; the caller connects it

@@ -25,9 +25,7 @@ TFrmAbout::TFrmAbout(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
   auto* StaticText4 = NamedControl<QLabel>(this, "StaticText4", QStringLiteral("QQ：") + kContactNumber);
   auto* StaticText3 = NamedControl<QLabel>(this, "StaticText3", QStringLiteral("官方主页："));
   TxtHomePage = NamedControl<QLabel>(this, "TxtHomePage", kHomePage);
-  QPalette blue = TxtHomePage->palette();
-  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  TxtHomePage->setPalette(blue);
+  SetTextColor(*TxtHomePage, QColor(0, 0, 255));
   TxtHomePage->setCursor(Qt::PointingHandCursor);
   TxtHomePage->setFocusPolicy(Qt::NoFocus);
   TxtHomePage->installEventFilter(this);

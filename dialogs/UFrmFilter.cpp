@@ -32,9 +32,7 @@ TFrmFilter::TFrmFilter(Interaction&, QWidget* parent) : QDialog(parent) {
   StaticText1->setBuddy(CmbExts);
   auto* StaticText2 =
       NamedControl<QLabel>(GroupBox1, "StaticText2", QStringLiteral("软件将只保留选定的文件类型的文件。"));
-  QPalette grey = StaticText2->palette();
-  grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
-  StaticText2->setPalette(grey);
+  SetTextColor(*StaticText2, QColor(128, 128, 128));
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmFilter::BtnOKClick);
 

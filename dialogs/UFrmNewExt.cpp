@@ -53,9 +53,7 @@ TFrmNewExt::TFrmNewExt(Interaction&, QWidget* parent) : QDialog(parent) {
   TxtExt = NamedControl<QLineEdit>(GroupBox1, "TxtExt");
   auto* StaticText2 = NamedControl<QLabel>(GroupBox1, "StaticText2",
                                            QStringLiteral("注意扩展名格式，注意加\".\"，如 \".txt\"。"));
-  QPalette grey = StaticText2->palette();
-  grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-  StaticText2->setPalette(grey);
+  SetTextColor(*StaticText2, QColor(128, 128, 128));
 
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmNewExt::BtnOKClick);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cerrno>
 
+#include "ComboItems.h"
 #include "DialogChecks.h"
 #include "FaultInjection.h"
 #include "ScriptedInteraction.h"
@@ -24,12 +25,7 @@ struct HistoryFixture : RunFixture {
   ScriptedInteraction ui;
 };
 
-QStringList Times(TFrmHistory& d) {
-  QStringList items;
-  auto* combo = d.findChild<QComboBox*>("CmbFileNames");
-  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-  return items;
-}
+QStringList Times(TFrmHistory& d) { return ComboItems(d.findChild<QComboBox*>("CmbFileNames")); }
 
 void Choose(TFrmHistory& d, int index) {
   auto* combo = d.findChild<QComboBox*>("CmbFileNames");
