@@ -85,6 +85,13 @@ ByteOfChar Windows1252() {
   return page;
 }
 
+ByteOfChar Cp437() {
+  ByteOfChar page("ibm-437");
+  // ICU reads 0xE6 as the Greek mu; most tools show the micro sign there.
+  page.Add(U'µ', 0xE6);
+  return page;
+}
+
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -143,7 +150,7 @@ class GarbledNameRepair::Impl {
         repairInvalidBytes_(repairInvalidBytes),
         repairMisdecoded_(repairMisdecoded),
         windows1252_(Windows1252()),
-        cp437_("ibm-437") {}
+        cp437_(Cp437()) {}
 
   bool Repair(std::string& name, std::string& ext) {
     if (IsAscii(name) && IsAscii(ext)) return false;

@@ -45,6 +45,7 @@ const RepairCase kCases[] = {
     // Names that a tool decoded in a Western code page.
     {"Windows1252FormOfGbk", Enc::Gbk, "ÖÐÎÄÎÄ¼þ", ".txt", "中文文件", ".txt"},
     {"Cp437FormOfGbk", Enc::Gbk, "╓╨╬─", ".txt", "中文", ".txt"},
+    {"Cp437FormWithTheMicroSign", Enc::Gbk, "▒¿╕µ", ".doc", "报告", ".doc"},
     {"Windows1252FormWithPunctuation", Enc::Gbk, "ÕÅ†´", ".jpg", "张喆", ".jpg"},
     {"Latin1FormWithControls", Enc::Gbk, "ÕÅ\u0086´", ".jpg", "张喆", ".jpg"},
     {"MisdecodedExtension", Enc::Gbk, "ÎÄ¼þ", ".ÕÕÆ¬", "文件", ".照片"},
