@@ -122,6 +122,13 @@ void Draw(QPainter& p, ToolPicture picture) {
       p.drawLine(QPointF(8.5, 13.5), QPointF(6, 13.5));
       Arrow(p, {8.5, 4.5}, {2.5, 4.5}, kOrange);
       break;
+    case ToolPicture::RepairNames:
+      // A sheet whose name shows the replacement mark of undecodable bytes.
+      Sheet(p, {4.5, 0.5, 10, 13});
+      Lines(p, 6.5, 12.5, {3.5, 5.5}, kBlue);
+      Shape(p, {{5, 7.5}, {9.5, 12}, {5, 16}, {0.5, 12}}, kRed);
+      Text(p, {0.5, 7.5, 9, 9}, QStringLiteral("?"), kPaper, 8);
+      break;
     case ToolPicture::HomePage:
       p.setPen(QPen(kBlue, 1));
       p.setBrush(QColor(200, 225, 250));

@@ -57,6 +57,8 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_CapitalClick();
   void MenuEdit_RenameClick();
   void MenuEdit_ResetClick();
+  // Name rule: repair of garbled Chinese and Japanese names.
+  void MenuEdit_RepairClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);

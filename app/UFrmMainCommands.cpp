@@ -7,6 +7,7 @@
 #include "AffixRules.h"
 #include "BatchRename.h"
 #include "ExtensionFilter.h"
+#include "GarbledNames.h"
 #include "Interaction.h"
 #include "LetterCase.h"
 #include "ManualName.h"
@@ -19,6 +20,7 @@
 #include "UFrmEdit.h"
 #include "UFrmFilter.h"
 #include "UFrmFix.h"
+#include "UFrmGarbled.h"
 #include "UFrmHistory.h"
 #include "UFrmMain.h"
 #include "UFrmNewExt.h"
@@ -109,6 +111,14 @@ void TFrmMain::MenuEdit_RenameClick() {
 
 void TFrmMain::MenuEdit_ResetClick() {
   ChangeNames([&] { ResetNewNames(list_); });
+}
+
+// Name rule: repair of garbled names.
+
+void TFrmMain::MenuEdit_RepairClick() {
+  TFrmGarbled dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  ChangeNames([&] { ApplyGarbledRepair(list_, dialog.Encoding, dialog.RepairInvalidBytes, dialog.RepairMisdecoded); });
 }
 
 // Extension filter, column sort, about box and web links.

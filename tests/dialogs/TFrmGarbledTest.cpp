@@ -1,0 +1,96 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "ComboItems.h"
+#include "DialogChecks.h"
+#include "ScriptedInteraction.h"
+#include "UFrmGarbled.h"
+
+using namespace quenlo;
+
+class TFrmGarbledTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void opensWithItsCaptionsPlacesAndDefaults() {
+    ScriptedInteraction ui;
+    TFrmGarbled d(ui);
+    QCOMPARE(d.windowTitle(), QStringLiteral("修复乱码文件名"));
+    CheckPlaces(d, {357, 256},
+                {{"GroupBox1", {16, 20, 325, 61}},
+                 {"CmbEncoding", {35, 26, 180, 21}},
+                 {"GroupBox2", {16, 96, 325, 105}},
+                 {"ChbInvalidBytes", {35, 26, 250, 17}},
+                 {"ChbMisdecoded", {35, 54, 250, 17}},
+                 {"StaticText1", {53, 76, 262, 17}},
+                 {"BtnOK", {176, 216, 75, 25}},
+                 {"BtnCancel", {264, 216, 75, 25}}});
+    QCOMPARE(d.findChild<QGroupBox*>("GroupBox1")->title(), QStringLiteral("源编码"));
+    QCOMPARE(d.findChild<QGroupBox*>("GroupBox2")->title(), QStringLiteral("修复内容"));
+    auto* encoding = d.findChild<QComboBox*>("CmbEncoding");
+    QCOMPARE(ComboItems(encoding), (QStringList{"GBK/GB18030", "Big5", "Shift-JIS"}));
+    QCOMPARE(encoding->currentIndex(), 0);
+    QVERIFY(!encoding->isEditable());
+    auto* invalid = d.findChild<QCheckBox*>("ChbInvalidBytes");
+    auto* misdecoded = d.findChild<QCheckBox*>("ChbMisdecoded");
+    QCOMPARE(invalid->text(), QStringLiteral("名称中的非 UTF-8 字节"));
+    QCOMPARE(misdecoded->text(), QStringLiteral("被误解码的名称"));
+    QVERIFY(invalid->isChecked());
+    QVERIFY(misdecoded->isChecked());
+    const QString hint = QStringLiteral("名称曾被当作 Latin-1/Windows-1252 或 CP437 解码");
+    QCOMPARE(d.findChild<QLabel*>("StaticText1")->text(), hint);
+    // Screen readers name every input and explain the second kind of repair.
+    QCOMPARE(encoding->accessibleName(), QStringLiteral("源编码"));
+    QCOMPARE(invalid->accessibleName(), invalid->text());
+    QCOMPARE(misdecoded->accessibleName(), misdecoded->text());
+    QCOMPARE(misdecoded->accessibleDescription(), hint);
+    QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
+    QCOMPARE(TabOrder(d, "CmbEncoding"),
+             (QStringList{"CmbEncoding", "ChbInvalidBytes", "ChbMisdecoded", "BtnOK", "BtnCancel"}));
+  }
+
+  void okHandsOverTheChoices() {
+    struct Choice {
+      int item;
+      bool invalid, misdecoded;
+      SourceEncoding encoding;
+    };
+    const Choice choices[] = {{0, true, true, SourceEncoding::Gbk},
+                              {1, false, true, SourceEncoding::Big5},
+                              {2, true, false, SourceEncoding::ShiftJis},
+                              {0, false, false, SourceEncoding::Gbk}};  // taken: the rule then changes nothing
+    for (const Choice& c : choices) {
+      ScriptedInteraction ui;
+      TFrmGarbled d(ui);
+      d.findChild<QComboBox*>("CmbEncoding")->setCurrentIndex(c.item);
+      d.findChild<QCheckBox*>("ChbInvalidBytes")->setChecked(c.invalid);
+      d.findChild<QCheckBox*>("ChbMisdecoded")->setChecked(c.misdecoded);
+      d.findChild<QPushButton*>("BtnOK")->click();
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QCOMPARE(d.Encoding, c.encoding);
+      QCOMPARE(d.RepairInvalidBytes, c.invalid);
+      QCOMPARE(d.RepairMisdecoded, c.misdecoded);
+      QVERIFY(ui.messages.empty());
+    }
+  }
+
+  void cancelAndTheCloseBoxReject() {
+    ScriptedInteraction ui;
+    TFrmGarbled d(ui);
+    d.show();
+    d.findChild<QPushButton*>("BtnCancel")->click();
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    TFrmGarbled closed(ui);
+    closed.show();
+    closed.setResult(-1);
+    closed.close();
+    QCOMPARE(closed.result(), int(QDialog::Rejected));
+  }
+};
+
+QTEST_MAIN(TFrmGarbledTest)
+#include "TFrmGarbledTest.moc"
