@@ -284,7 +284,9 @@ TEST_P(HostileHistoryFileTest, ReadsLikeAMissingFile) {
     return 0;
   }));
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(dir.Read("app/his.bin"), other + "\r\n") << "the index is a regular file again";
+  ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(HistoryIndexPath(app))))
+      << "the index is a regular file again";
+  EXPECT_EQ(dir.Read("app/his.bin"), other + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileHistoryFileTest, testing::ValuesIn(kHostileCases),
