@@ -64,6 +64,15 @@ void BM_UndoDialogOpenWith200kIndexLines(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoDialogOpenWith200kIndexLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The share of the core in the opening above.
+void BM_ListHistoryLogsOf200kIndexLines(benchmark::State& state) {
+  const LongIndex history;
+  std::size_t offered = 0;
+  for (auto _ : state) offered = ListHistoryLogs(history.app).size();
+  state.counters["times_offered"] = double(offered);
+}
+BENCHMARK(BM_ListHistoryLogsOf200kIndexLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ReadHistoryLogOf200kLines(benchmark::State& state) {
   const LongLog history;
   std::size_t lines = 0;
