@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QComboBox>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -94,12 +93,3 @@ void BM_UndoDialogChoiceOf200kLineLog(benchmark::State& state) {
 BENCHMARK(BM_UndoDialogChoiceOf200kLineLog)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
