@@ -69,7 +69,6 @@ class HistoryLogWriter {
   // Opens the regular file at path; anything else there stops the run.
   HistoryLogWriter(const std::string& path, const HistoryLock& held);
   const std::string& Path() const { return file_.Path(); }
-  bool IsOpen() const { return file_.IsOpen(); }
   void Write(const HistoryLine& line);
   // Takes back the line written last.
   void Unwrite();

@@ -221,27 +221,16 @@ TEST(BatchRenameTest, TwoProcessesRunningAtOnceLoseNoRecord) {
     }
   }
   f.dir.Touch("files/taken", "taken");
-  int gate[2];
-  ASSERT_EQ(::pipe(gate), 0);
-  std::vector<pid_t> children;
-  for (int k = 0; k < 2; ++k) {
-    children.push_back(StartChild([&, k] {
-      ::close(gate[1]);
-      char byte;
-      if (::read(gate[0], &byte, 1) != 0) return 2;
-      try {
-        BatchRenameFiles(lists[k], f.app, kNow);
-      } catch (const HistoryBusy&) {
-        return 3;  // the other copy held the history too long: nothing was touched
-      }
-      return lists[k].Count() == kEach / 2 ? 0 : 4;
-    }));
-  }
-  ::close(gate[0]);
-  ::close(gate[1]);
+  const std::vector<int> codes = RunTogether(2, [&](int k) {
+    try {
+      BatchRenameFiles(lists[k], f.app, kNow);
+    } catch (const HistoryBusy&) {
+      return 3;  // the other copy held the history too long: nothing was touched
+    }
+    return lists[k].Count() == kEach / 2 ? 0 : 4;
+  });
   int ran = 0;
-  for (const pid_t child : children) {
-    const int code = WaitChild(child);
+  for (const int code : codes) {
     EXPECT_TRUE(code == 0 || code == 3) << code;
     ran += code == 0;
   }

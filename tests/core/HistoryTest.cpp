@@ -199,21 +199,11 @@ TEST(HistoryIndexTest, TwoProcessesRegisteringAtOnceLoseNoRegistration) {
   constexpr int kEach = 100;
   std::vector<std::string> logs;
   for (int i = 0; i < 2 * kEach; ++i) logs.push_back(dir.Touch("history/" + std::to_string(i) + ".txt"));
-  int gate[2];
-  ASSERT_EQ(::pipe(gate), 0);
-  std::vector<pid_t> children;
-  for (int k = 0; k < 2; ++k) {
-    children.push_back(StartChild([&, k] {
-      ::close(gate[1]);
-      char byte;
-      if (::read(gate[0], &byte, 1) != 0) return 2;  // both start when the gate closes
-      for (int i = k * kEach; i < (k + 1) * kEach; ++i) RegisterHistoryLog(dir.Path(), logs[i], HistoryLock(dir.Path()));
-      return 0;
-    }));
-  }
-  ::close(gate[0]);
-  ::close(gate[1]);
-  for (const pid_t child : children) EXPECT_EQ(WaitChild(child), 0);
+  const std::vector<int> codes = RunTogether(2, [&](int k) {
+    for (int i = k * kEach; i < (k + 1) * kEach; ++i) RegisterHistoryLog(dir.Path(), logs[i], HistoryLock(dir.Path()));
+    return 0;
+  });
+  EXPECT_EQ(codes, (std::vector<int>{0, 0}));
   std::vector<std::string> stamps = ListHistoryLogs(dir.Path());
   EXPECT_EQ(stamps.size(), logs.size());
   std::set<std::string> expected;

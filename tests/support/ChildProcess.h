@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <thread>
+#include <vector>
 
 // Runs body in a child process, which ends with body's answer (an escaping
 // exception ends it with 99). For work that must run beside the test at the
@@ -41,4 +42,27 @@ inline int WaitChild(pid_t child, std::chrono::seconds deadline = std::chrono::s
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+// Runs body(0) to body(count - 1) in child processes that are let go at the
+// same moment, so that they really run at once; answers their exit codes as
+// WaitChild does.
+inline std::vector<int> RunTogether(int count, const std::function<int(int)>& body) {
+  int gate[2];
+  if (::pipe(gate) != 0) return std::vector<int>(static_cast<std::size_t>(count), -1);
+  std::vector<pid_t> children;
+  for (int k = 0; k < count; ++k) {
+    children.push_back(StartChild([&, k] {
+      ::close(gate[1]);
+      char byte;
+      // The read ends when every copy of the gate's write end is closed.
+      if (::read(gate[0], &byte, 1) != 0) return 98;
+      return body(k);
+    }));
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  std::vector<int> codes;
+  for (const pid_t child : children) codes.push_back(WaitChild(child));
+  return codes;
 }
