@@ -211,6 +211,23 @@ TEST(HistoryIndexTest, TwoProcessesRegisteringAtOnceLoseNoRegistration) {
   EXPECT_EQ(std::set<std::string>(stamps.begin(), stamps.end()), expected);
 }
 
+// The lock file is opened like every history file: in a folder that exists,
+// and never through a link. Either failure names the path.
+TEST(HistoryLockTest, ALockFileThatCannotBeOpenedIsAHistoryErrorNamingIt) {
+  TestDir dir;
+  const std::string target = dir.Touch("elsewhere/target", "kept");
+  ASSERT_EQ(::symlink(target.c_str(), dir.Path("his.lock").c_str()), 0);
+  for (const std::string& app : {dir.Path("missing/"), dir.Path()}) {
+    try {
+      const HistoryLock lock(app);
+      ADD_FAILURE() << "no error for " << app;
+    } catch (const HistoryError& error) {
+      EXPECT_NE(std::string(error.what()).find(HistoryLockPath(app)), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_EQ(dir.Read("elsewhere/target"), "kept");
+}
+
 TEST(HistoryLogTest, ReadingSkipsBlankLinesAndKeepsTheOrderOfTheFile) {
   TestDir dir;
   dir.Touch("history/s.txt", "/a/2|x\r\n\r\n  \r\n/a/1|y\n" + FormatHistoryLine({"/a/b|c", "d\n"}) + "\r\n");
