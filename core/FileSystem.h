@@ -11,7 +11,8 @@ namespace quenlo::fs {
 // per-file outcomes stay values; callers that must stop turn them into
 // exceptions.
 
-enum class Call { Stat, MakeFolder, Rename, Link, Unlink, Open, Write, Truncate, Sync, Close, Read, ListFolder, Lock, ShortWrite };
+enum class Call { Stat, MakeFolder, Rename, Link, Unlink, Open, Write, Truncate, Sync, Close, Read,
+                  ListFolder, Lock, ShortWrite };
 
 // For tests: consulted before every call; a non-zero answer makes that call
 // fail with that error number instead of reaching the system. An empty hook

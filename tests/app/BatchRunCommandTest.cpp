@@ -91,7 +91,8 @@ class BatchRunCommandTest : public QObject {
   void aHistoryFailureInTheMiddleLeavesTheStatusBarCountingTheEntriesLeft() {
     MainWindowFixture f;
     QStringList files;
-    for (const char* name : {"1", "2", "3", "4"}) files << QString::fromStdString(f.dir.Touch(std::string("files/") + name));
+    for (const char* name : {"1", "2", "3", "4"})
+      files << QString::fromStdString(f.dir.Touch(std::string("files/") + name));
     f.Add(files);
     for (std::size_t i = 0; i < 4; ++i) f.window.List().EntryAt(i).NewName += "-new";
     const ScopedFault diskFull(fs::Call::Write, "history", ENOSPC, 2);
