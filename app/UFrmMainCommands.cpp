@@ -8,6 +8,7 @@
 #include "BatchRename.h"
 #include "ExtensionFilter.h"
 #include "GarbledNames.h"
+#include "HistoryAccess.h"
 #include "Interaction.h"
 #include "LetterCase.h"
 #include "ManualName.h"
@@ -35,15 +36,16 @@ void TFrmMain::RunBatchRename() {
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QStringLiteral("请选先添加需要重命名的文件！"));
     return;
   }
-  {
+  const bool ran = ChangeHistory(ui_, this, [&] {
     // Also after a failure of the history files the status bar tells how
-    // many entries the run left.
+    // many entries the run left, before the error is shown.
     struct Refresh {
       TFrmMain* window;
       ~Refresh() { window->RefreshStatusBar(); }
     } refresh{this};
     ReshapeList([&] { BatchRenameFiles(list_, appFolder_, std::time(nullptr)); });
-  }
+  });
+  if (!ran) return;
   if (list_.Count() == 0)
     ui_.Message(this, Interaction::Icon::Information, QStringLiteral("提示"), QStringLiteral("批量重命名成功！"));
   else

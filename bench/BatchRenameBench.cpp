@@ -110,7 +110,7 @@ void BM_RegisterWithTenThousandIndexLines(benchmark::State& state) {
     state.PauseTiming();
     dir.Touch("app/his.bin", index);
     state.ResumeTiming();
-    RegisterHistoryLog(app, log);
+    RegisterHistoryLog(app, log, HistoryLock(app));
   }
 }
 BENCHMARK(BM_RegisterWithTenThousandIndexLines)->Unit(benchmark::kMillisecond)->Iterations(10);

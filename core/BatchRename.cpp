@@ -18,30 +18,17 @@ void MakeHistoryFolder(const std::string& appFolder) {
   if (error != 0 && error != EEXIST) throw HistoryError("创建历史记录文件夹失败", folder, error);
 }
 
-// Closes and registers the log after a failure, so that the renames done
-// before it can still be undone; then reports the failure, with whatever else
-// failed on the way.
-[[noreturn]] void FinishAfterFailure(HistoryLogWriter& log, const std::string& appFolder, HistoryError failure) {
-  if (log.IsOpen()) {
-    try {
-      log.Close();
-    } catch (const HistoryError& also) {
-      failure = HistoryError(failure, also);
-    }
-  }
-  try {
-    RegisterHistoryLog(appFolder, log.Path());
-  } catch (const HistoryError& also) {
-    failure = HistoryError(failure, also);
-  }
-  throw failure;
-}
-
 }  // namespace
 
-void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now) {
+void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now,
+                      std::chrono::milliseconds lockWait) {
+  const HistoryLock lock(appFolder, lockWait);
   MakeHistoryFolder(appFolder);
-  HistoryLogWriter log(HistoryLogPath(appFolder, HistoryStamp(now)));
+  HistoryLogWriter log(HistoryLogPath(appFolder, HistoryStamp(now)), lock);
+  // Registered before the first rename, so that the undo dialog offers the
+  // run however it ends, killed or stopped by a full disk included.
+  RegisterHistoryLog(appFolder, log.Path(), lock);
+
   std::vector<bool> renamed(list.Count(), false);
   const auto removeRenamed = [&] { list.RemoveWhere([&](std::size_t pos, const RenameEntry&) { return renamed[pos]; }); };
   try {
@@ -66,15 +53,17 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
     }
   } catch (const HistoryError& failure) {
     removeRenamed();
-    FinishAfterFailure(log, appFolder, failure);
+    // The lines written before the failure stay: the log is closed before the
+    // failure is reported, with whatever else failed on the way.
+    try {
+      log.Close();
+    } catch (const HistoryError& also) {
+      throw HistoryError(failure, also);
+    }
+    throw;
   }
   removeRenamed();
-  try {
-    log.Close();
-  } catch (const HistoryError& failure) {
-    FinishAfterFailure(log, appFolder, failure);
-  }
-  RegisterHistoryLog(appFolder, log.Path());
+  log.Close();
 }
 
 }  // namespace quenlo

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <string>
 
+#include "HistoryLock.h"
 #include "RenameList.h"
 
 namespace quenlo {
@@ -11,10 +13,14 @@ inline constexpr const char* kStatusSourceMissing = "失败：原文件不存在
 inline constexpr const char* kStatusRenameFailed = "失败";
 
 // Gives the file of every entry its NewFullPath by the rename rule, walking
-// from the bottom row up. Each success leaves the list and is logged in the
-// log of now's stamp under appFolder; every other entry gets a failure text in
-// Status. The log is then registered in the index. A failure of the history
-// files throws HistoryError; the list then holds what was done up to it.
-void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now);
+// from the bottom row up. The history is held from the start to the end; the
+// log of now's stamp under appFolder is registered in the index before the
+// first rename. Each success leaves the list and is logged; every other entry
+// gets a failure text in Status. While another window keeps the history
+// beyond lockWait, HistoryBusy is thrown and nothing is touched. A failure of
+// the history files throws HistoryError: before the first rename nothing is
+// touched, later the list holds what was done up to it.
+void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now,
+                      std::chrono::milliseconds lockWait = kHistoryLockWait);
 
 }  // namespace quenlo

@@ -1,6 +1,8 @@
 #include "FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +76,11 @@ bool FileExists(const std::string& path) {
   return Run(Call::Stat, path, [&] { return ::stat(path.c_str(), &st); }) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return Run(Call::Stat, path, [&] { return ::lstat(path.c_str(), &st); }) == 0 && S_ISREG(st.st_mode);
+}
+
 bool FolderExists(const std::string& path) {
   struct stat st {};
   return Run(Call::Stat, path, [&] { return ::stat(path.c_str(), &st); }) == 0 && S_ISDIR(st.st_mode);
@@ -113,23 +120,33 @@ File::~File() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int File::OpenForAppend(const std::string& path) {
+// The program's own files are opened without waiting on a FIFO or a device and
+// without following a final link, and stay open only when they are regular
+// files: anything else put in their place could freeze or mislead the program.
+int File::OpenRegular(const std::string& path, int flags) {
   path_ = path;
-  if (const int error = Run(Call::Open, path, [&] {
-        return fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-      }))
-    return error;
+  size_ = 0;
+  const int error = Run(Call::Open, path, [&] {
+    return fd_ = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  });
+  if (error == ELOOP) return kNotRegularFile;  // the final component is a link
+  if (error != 0) return error;
   struct stat st {};
-  if (const int error = Run(Call::Stat, path, [&] { return ::fstat(fd_, &st); })) return error;
+  if (const int statError = Run(Call::Stat, path, [&] { return ::fstat(fd_, &st); })) return statError;
+  if (!S_ISREG(st.st_mode)) {
+    // Nothing was read or written, so closing has nothing to report.
+    ::close(std::exchange(fd_, -1));
+    return kNotRegularFile;
+  }
   size_ = st.st_size;
   return 0;
 }
 
-int File::OpenForReading(const std::string& path) {
-  path_ = path;
-  size_ = 0;
-  return Run(Call::Open, path, [&] { return fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
-}
+int File::OpenForAppend(const std::string& path) { return OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT); }
+
+int File::OpenForReading(const std::string& path) { return OpenRegular(path, O_RDONLY); }
+
+int File::OpenForLocking(const std::string& path) { return OpenRegular(path, O_RDWR | O_CREAT); }
 
 int File::CreateTemporary(const std::string& path) {
   std::string pattern = path + ".XXXXXX";
@@ -155,14 +172,24 @@ int File::Read(char* buffer, std::size_t size, std::size_t& got) {
 int File::Write(std::string_view data) {
   while (!data.empty()) {
     if (const int error = Fault(Call::Write, path_)) return error;
-    const ssize_t written = ::write(fd_, data.data(), data.size());
+    const int cut = Fault(Call::ShortWrite, path_);
+    const std::size_t size = cut ? (data.size() + 1) / 2 : data.size();
+    const ssize_t written = ::write(fd_, data.data(), size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     size_ += written;
     data.remove_prefix(static_cast<std::size_t>(written));
+    if (cut) return cut;
   }
+  return 0;
+}
+
+int File::SizeOnDisk(long long& size) {
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path_, [&] { return ::fstat(fd_, &st); })) return error;
+  size = st.st_size;
   return 0;
 }
 
@@ -176,6 +203,14 @@ int File::Sync() {
   return Run(Call::Sync, path_, [&] { return ::fsync(fd_); });
 }
 
+int File::TryLock() {
+  for (;;) {
+    if (const int error = Fault(Call::Lock, path_)) return error;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
 int File::Close() {
   if (const int error = Fault(Call::Close, path_)) return error;
   // The descriptor is gone after close() whatever it answers.
@@ -183,29 +218,81 @@ int File::Close() {
   return result == -1 ? errno : 0;
 }
 
-int ForEachLine(const std::string& path, const std::function<void(std::string_view line)>& onLine) {
+int ForEachLine(const std::string& path, std::size_t maxLength,
+                const std::function<void(std::string_view line)>& onLine) {
   File file;
   if (const int error = file.OpenForReading(path)) return error;
   const auto deliver = [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    onLine(line);
+    if (line.size() <= maxLength) onLine(line);
   };
+  // The start of a line whose end is not read yet. It never grows much past
+  // maxLength: once a line is known to be too long, the rest of it is only
+  // looked through for its end.
   std::string pending;
+  bool skipping = false;
   char buffer[1 << 16];
   for (;;) {
     std::size_t got = 0;
     if (const int error = file.Read(buffer, sizeof buffer, got)) return error;
     if (got == 0) break;
-    pending.append(buffer, got);
-    std::size_t start = 0;
-    for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
-      deliver(std::string_view(pending).substr(start, end - start));
-    pending.erase(0, start);
+    std::string_view chunk(buffer, got);
+    for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(end + 1)) {
+      if (skipping) {
+        skipping = false;
+      } else if (pending.empty()) {
+        deliver(chunk.substr(0, end));
+      } else {
+        pending.append(chunk.substr(0, end));
+        deliver(pending);
+        pending.clear();
+      }
+    }
+    if (skipping) continue;
+    pending.append(chunk);
+    if (pending.size() > maxLength + 1) {  // too long even if it ends with a carriage return
+      pending.clear();
+      skipping = true;
+    }
   }
-  if (!pending.empty()) deliver(pending);
+  if (!skipping && !pending.empty()) deliver(pending);
   return file.Close();
 }
 
-std::string Reason(int error) { return std::strerror(error); }
+int ForEachName(const std::string& folder, const std::function<void(std::string_view name)>& onName) {
+  int fd = -1;
+  if (const int error = Run(Call::ListFolder, folder, [&] {
+        return fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      }))
+    return error;
+  DIR* const dir = ::fdopendir(fd);
+  if (!dir) {
+    const int error = errno;
+    ::close(fd);  // nothing was read; the error that counts is fdopendir's
+    return error;
+  }
+  // Closes the folder should onName throw; the normal end checks closedir.
+  struct Closer {
+    DIR* dir;
+    ~Closer() {
+      if (dir) ::closedir(dir);
+    }
+  } closer{dir};
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      error = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") onName(name);
+  }
+  if (::closedir(std::exchange(closer.dir, nullptr)) != 0 && error == 0) error = errno;
+  return error;
+}
+
+std::string Reason(int error) { return error == kNotRegularFile ? "不是普通文件" : std::strerror(error); }
 
 }  // namespace quenlo::fs

@@ -11,16 +11,27 @@ namespace quenlo::fs {
 // per-file outcomes stay values; callers that must stop turn them into
 // exceptions.
 
-enum class Call { Stat, MakeFolder, Rename, Link, Unlink, Open, Write, Truncate, Sync, Close, Read };
+enum class Call { Stat, MakeFolder, Rename, Link, Unlink, Open, Write, Truncate, Sync, Close, Read,
+                  ListFolder, Lock, ShortWrite };
 
 // For tests: consulted before every call; a non-zero answer makes that call
 // fail with that error number instead of reaching the system. An empty hook
-// (the default) lets every call through.
+// (the default) lets every call through. ShortWrite is consulted before every
+// write as well: a non-zero answer there makes the write hand only the first
+// half of its data (at least one byte) to the system and then fail with that
+// error, as a disk that fills up in the middle of a write does.
 using FaultHook = std::function<int(Call call, const std::string& path)>;
 void SetFaultHook(FaultHook hook);
 
+// What opening a file that must be a regular file answers when something else
+// is at its path: a folder, a link, a FIFO or a device. Such a file is neither
+// waited on nor followed nor read.
+inline constexpr int kNotRegularFile = 0x10000;
+
 // True when something that is not a folder exists at path.
 bool FileExists(const std::string& path);
+// True when a regular file, not a link to one, is at path.
+bool IsRegularFile(const std::string& path);
 // True when a folder exists at path.
 bool FolderExists(const std::string& path);
 
@@ -45,13 +56,18 @@ class File {
   File& operator=(File&& other) noexcept;
   File(const File&) = delete;
   File& operator=(const File&) = delete;
-  // A file still open here was abandoned by an error already reported; it is
-  // closed without a further report.
+  // A file still open here only held a lock, or was abandoned by an error
+  // already reported; it is closed without a further report.
   ~File();
 
-  // Opens path for appending, creating it empty when nothing is there.
+  // Opens the regular file at path for appending, creating it empty when
+  // nothing is there.
   int OpenForAppend(const std::string& path);
+  // Opens the regular file at path for reading.
   int OpenForReading(const std::string& path);
+  // Opens the regular file at path for taking a lock on it, creating it empty
+  // when nothing is there.
+  int OpenForLocking(const std::string& path);
   // Creates a new file beside path, named path + "." + a unique suffix.
   int CreateTemporary(const std::string& path);
 
@@ -59,6 +75,8 @@ class File {
   bool IsOpen() const { return fd_ >= 0; }
   // Size of the file as this process has written it.
   long long Size() const { return size_; }
+  // Size of the file as it is on disk now, written by whoever.
+  int SizeOnDisk(long long& size);
 
   // Reads up to size bytes; got is 0 at the end of the file.
   int Read(char* buffer, std::size_t size, std::size_t& got);
@@ -66,19 +84,32 @@ class File {
   // Cuts the file back to size bytes (undoing a write).
   int Truncate(long long size);
   int Sync();
+  // Takes the exclusive lock of the file without waiting: EWOULDBLOCK while
+  // another open of it holds the lock. Closing the file, or the end of the
+  // process, lets the lock go.
+  int TryLock();
   int Close();
 
  private:
+  int OpenRegular(const std::string& path, int flags);
+
   int fd_ = -1;
   long long size_ = 0;
   std::string path_;
 };
 
-// Calls onLine for every line of the file at path, in order, as it reads. A
-// line ends at a line feed, with or without a carriage return before it; the
-// terminator is not part of the line; the last line may lack it. Returns 0 or
-// the error of opening or reading (lines before the error were delivered).
-int ForEachLine(const std::string& path, const std::function<void(std::string_view line)>& onLine);
+// Calls onLine for every line of the regular file at path, in order, as it
+// reads. A line ends at a line feed, with or without a carriage return before
+// it; the terminator is not part of the line; the last line may lack it. A
+// line longer than maxLength is passed over without ever being held whole.
+// Returns 0 or the error of opening or reading (lines before the error were
+// delivered).
+int ForEachLine(const std::string& path, std::size_t maxLength,
+                const std::function<void(std::string_view line)>& onLine);
+
+// Calls onName for every name in folder except "." and "..", in the order the
+// system gives them. Returns 0 or the error of opening or reading the folder.
+int ForEachName(const std::string& folder, const std::function<void(std::string_view name)>& onName);
 
 // The system's description of an error number.
 std::string Reason(int error);

@@ -1,8 +1,10 @@
 #include "History.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "HistoryLock.h"
 #include "RenameList.h"
 #include "Text.h"
 #include "Utf8.h"
@@ -12,6 +14,12 @@ namespace quenlo {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kIndexName = "his.bin";
+
+// A path holds at most 4,096 bytes, and escaping at most triples a byte, so
+// every line the program writes is shorter than this. A longer line is no
+// line of the program's, and reading it whole could exhaust the memory.
+constexpr std::size_t kMaxLineLength = 32 * 1024;
 
 // Lines that a plain "old path|new name" cannot carry (a "|" or a line break
 // in a name, blanks at the end that readers trim, bytes that are not UTF-8)
@@ -69,25 +77,53 @@ std::optional<std::string> Unescaped(std::string_view field) {
   return out;
 }
 
-// Only an absolute old path and a bare new name can be undone without
-// reaching outside the old file's folder; anything else in a log did not come
-// from a run and is passed over.
-bool IsUndoable(const HistoryLine& line) {
-  const std::string_view name = line.NewNameExt;
-  return !line.OldFullPath.empty() && line.OldFullPath.front() == kPathSeparator &&
-         line.OldFullPath.back() != kPathSeparator && !name.empty() && name != "." && name != ".." &&
-         name.find(kPathSeparator) == std::string_view::npos;
-}
-
+// Reads the lines of a history file. Where no regular file is, there are no
+// lines: a FIFO, a device or a link put in the place of a history file is
+// neither waited on nor followed.
 template <class OnLine>
 void ReadLines(const std::string& path, OnLine&& onLine) {
-  if (const int error = fs::ForEachLine(path, onLine)) throw HistoryError("读取历史记录文件失败", path, error);
+  const int error = fs::ForEachLine(path, kMaxLineLength, onLine);
+  if (error != 0 && error != ENOENT && error != ENOTDIR && error != fs::kNotRegularFile)
+    throw HistoryError("读取历史记录文件失败", path, error);
+}
+
+// Whether an index line names a log that still exists. A NUL byte would cut
+// the path short when it is handed to the system.
+bool NamesLog(std::string_view path) {
+  return !Trim(path).empty() && path.find('\0') == std::string_view::npos && fs::IsRegularFile(std::string(path));
+}
+
+// A kill while the index was being replaced leaves the temporary file beside
+// it, as big as the index. While the lock is held nobody else is replacing the
+// index, so every such file is stale.
+bool IsIndexTemporaryName(std::string_view name) {
+  constexpr std::size_t kSuffixLength = 6;  // the unique suffix of fs::File::CreateTemporary
+  if (name.size() != kIndexName.size() + 1 + kSuffixLength || name.substr(0, kIndexName.size()) != kIndexName ||
+      name[kIndexName.size()] != '.')
+    return false;
+  return std::all_of(name.end() - kSuffixLength, name.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+}
+
+void RemoveStaleIndexTemporaries(const std::string& appFolder) {
+  std::vector<std::string> stale;
+  if (const int error = fs::ForEachName(appFolder, [&](std::string_view name) {
+        if (IsIndexTemporaryName(name)) stale.push_back(appFolder + std::string(name));
+      }))
+    throw HistoryError("读取历史记录文件夹失败", appFolder, error);
+  for (const std::string& path : stale)
+    if (fs::IsRegularFile(path))
+      if (const int error = fs::RemoveFile(path)) throw HistoryError("删除临时文件失败", path, error);
 }
 
 }  // namespace
 
 HistoryError::HistoryError(const std::string& operation, const std::string& path, int error)
     : std::runtime_error(operation + "：" + path + "\n" + fs::Reason(error)) {}
+
+HistoryError::HistoryError(const std::string& operation, const std::string& path, const std::string& reason)
+    : std::runtime_error(operation + "：" + path + "\n" + reason) {}
 
 HistoryError::HistoryError(const HistoryError& first, const HistoryError& then)
     : std::runtime_error(std::string(first.what()) + "\n\n" + then.what()) {}
@@ -107,7 +143,7 @@ std::string HistoryLogPath(const std::string& appFolder, const std::string& stam
   return HistoryFolder(appFolder) + stamp + ".txt";
 }
 
-std::string HistoryIndexPath(const std::string& appFolder) { return appFolder + "his.bin"; }
+std::string HistoryIndexPath(const std::string& appFolder) { return appFolder + std::string(kIndexName); }
 
 std::string FormatHistoryLine(const HistoryLine& line) {
   if (IsPlainLine(line)) return line.OldFullPath + "|" + line.NewNameExt;
@@ -119,6 +155,7 @@ std::string FormatHistoryLine(const HistoryLine& line) {
 }
 
 std::optional<HistoryLine> ParseHistoryLine(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   text = Trim(text);
   const bool escaped = !text.empty() && text.front() == kEscapedMarker;
   if (escaped) text.remove_prefix(1);
@@ -130,39 +167,43 @@ std::optional<HistoryLine> ParseHistoryLine(std::string_view text) {
     auto newName = Unescaped(line.NewNameExt);
     if (!oldPath || !newName) return std::nullopt;
     line = {std::move(*oldPath), std::move(*newName)};
+    if (line.OldFullPath.find('\0') != std::string::npos || line.NewNameExt.find('\0') != std::string::npos)
+      return std::nullopt;
   }
-  if (!IsUndoable(line)) return std::nullopt;
   return line;
 }
 
-void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath) {
+bool IsUndoable(const HistoryLine& line) {
+  const std::string_view name = line.NewNameExt;
+  return !line.OldFullPath.empty() && line.OldFullPath.front() == kPathSeparator &&
+         line.OldFullPath.back() != kPathSeparator && !name.empty() && name != "." && name != ".." &&
+         name.find(kPathSeparator) == std::string_view::npos;
+}
+
+void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath, const HistoryLock& held) {
   const std::string index = HistoryIndexPath(appFolder);
   std::vector<std::string> lines;
-  if (fs::FileExists(index)) {
-    ReadLines(index, [&](std::string_view line) {
-      if (!Trim(line).empty() && fs::FileExists(std::string(line))) lines.emplace_back(line);
-    });
-  }
+  ReadLines(index, [&](std::string_view line) {
+    if (NamesLog(line)) lines.emplace_back(line);
+  });
   lines.push_back(logPath);
-  ReplaceTextFile(index, lines);
+  RemoveStaleIndexTemporaries(appFolder);
+  ReplaceTextFile(index, lines, held);
 }
 
 std::vector<std::string> ListHistoryLogs(const std::string& appFolder) {
   const std::string index = HistoryIndexPath(appFolder);
   std::vector<std::string> stamps;
-  if (!fs::FileExists(index)) return stamps;
   ReadLines(index, [&](std::string_view line) {
-    const std::string path(Trim(line));
-    if (!path.empty() && fs::FileExists(path)) stamps.push_back(SplitFilePath(path).Name);
+    const std::string_view path = Trim(line);
+    if (NamesLog(path)) stamps.push_back(SplitFilePath(std::string(path)).Name);
   });
   std::reverse(stamps.begin(), stamps.end());
   return stamps;
 }
 
 void ReadHistoryLog(const std::string& appFolder, const std::string& stamp, std::vector<HistoryLine>& lines) {
-  const std::string path = HistoryLogPath(appFolder, stamp);
-  if (!fs::FileExists(path)) return;
-  ReadLines(path, [&](std::string_view text) {
+  ReadLines(HistoryLogPath(appFolder, stamp), [&](std::string_view text) {
     if (auto line = ParseHistoryLine(text)) lines.push_back(std::move(*line));
   });
 }
@@ -173,7 +214,7 @@ std::vector<HistoryLine> ReadHistoryLog(const std::string& appFolder, const std:
   return lines;
 }
 
-void ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines) {
+void ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines, const HistoryLock&) {
   fs::File file;
   if (const int error = file.CreateTemporary(path)) throw HistoryError("创建历史记录文件失败", path, error);
   std::string content;
@@ -190,7 +231,7 @@ void ReplaceTextFile(const std::string& path, const std::vector<std::string>& li
   throw failure;
 }
 
-HistoryLogWriter::HistoryLogWriter(const std::string& path) {
+HistoryLogWriter::HistoryLogWriter(const std::string& path, const HistoryLock&) {
   if (const int error = file_.OpenForAppend(path)) throw HistoryError("打开历史记录文件失败", path, error);
 }
 
@@ -201,13 +242,22 @@ void HistoryLogWriter::Write(const HistoryLine& line) {
   if (const int error = file_.Write(text)) {
     const HistoryError failure("写入历史记录文件失败", Path(), error);
     // A line cut short by a full disk would read back as a wrong name.
-    if (const int cut = file_.Truncate(sizeBeforeLast_))
-      throw HistoryError(failure, HistoryError("写入历史记录文件失败", Path(), cut));
+    try {
+      TakeBackLast();
+    } catch (const HistoryError& also) {
+      throw HistoryError(failure, also);
+    }
     throw failure;
   }
 }
 
-void HistoryLogWriter::Unwrite() {
+void HistoryLogWriter::Unwrite() { TakeBackLast(); }
+
+void HistoryLogWriter::TakeBackLast() {
+  long long onDisk = 0;
+  if (const int error = file_.SizeOnDisk(onDisk)) throw HistoryError("写入历史记录文件失败", Path(), error);
+  if (onDisk != file_.Size())
+    throw HistoryError("写入历史记录文件失败", Path(), "文件已被其他程序写入，未作截断");
   if (const int error = file_.Truncate(sizeBeforeLast_)) throw HistoryError("写入历史记录文件失败", Path(), error);
 }
 

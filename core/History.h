@@ -11,11 +11,14 @@
 
 namespace quenlo {
 
+class HistoryLock;
+
 // A failure of the history files: what failed, on which path, and the
 // system's reason, all in the text that the user is shown.
 class HistoryError : public std::runtime_error {
  public:
   HistoryError(const std::string& operation, const std::string& path, int error);
+  HistoryError(const std::string& operation, const std::string& path, const std::string& reason);
   // The first failure, followed by a failure met while cleaning up after it.
   HistoryError(const HistoryError& first, const HistoryError& then);
 };
@@ -34,13 +37,21 @@ std::string HistoryLogPath(const std::string& appFolder, const std::string& stam
 std::string HistoryIndexPath(const std::string& appFolder);
 
 // A log line's text without its terminator, and back. Parsing answers nothing
-// for a line that names no rename that can be undone safely.
+// for a line that is blank or malformed: without "|", with a bad escape, or
+// holding a NUL byte.
 std::string FormatHistoryLine(const HistoryLine& line);
 std::optional<HistoryLine> ParseHistoryLine(std::string_view line);
+// Whether the line names a rename that its undo can take back without
+// reaching outside the old file's folder: an absolute old path and a bare new
+// name. A run writes no other line.
+bool IsUndoable(const HistoryLine& line);
 
-// Adds a log to the index, dropping the index lines of logs that are gone.
-void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath);
+// Adds a log to the index, dropping the index lines of logs that are gone and
+// the temporary files that an interrupted replacement of the index left.
+void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath, const HistoryLock& held);
 // The stamps of the registered logs that still exist, newest registration first.
+// History files that are not regular files read like missing ones, and lines
+// longer than any line the program writes are passed over.
 std::vector<std::string> ListHistoryLogs(const std::string& appFolder);
 // Appends the lines of the stamp's log to lines as they are read, so that
 // after an error the lines read before it are kept. A missing log has none.
@@ -49,15 +60,15 @@ std::vector<HistoryLine> ReadHistoryLog(const std::string& appFolder, const std:
 
 // Replaces the whole content of a text file by lines, each ended by CR LF, in
 // one step: the old content stays whole until the new one is on disk.
-void ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines);
+void ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines, const HistoryLock& held);
 
 // The log of one run, open for appending while the run goes on. Each line is
 // handed to the system at once.
 class HistoryLogWriter {
  public:
-  explicit HistoryLogWriter(const std::string& path);
+  // Opens the regular file at path; anything else there stops the run.
+  HistoryLogWriter(const std::string& path, const HistoryLock& held);
   const std::string& Path() const { return file_.Path(); }
-  bool IsOpen() const { return file_.IsOpen(); }
   void Write(const HistoryLine& line);
   // Takes back the line written last.
   void Unwrite();
@@ -65,6 +76,11 @@ class HistoryLogWriter {
   void Close();
 
  private:
+  // Cuts the log back to its size before the last line, but only when it is
+  // exactly as this process left it: bytes that someone else wrote are never
+  // cut away.
+  void TakeBackLast();
+
   fs::File file_;
   long long sizeBeforeLast_ = 0;
 };

@@ -1,10 +1,36 @@
 #include "Undo.h"
 
+#include <unordered_map>
 
 #include "FileSystem.h"
 #include "Text.h"
 
 namespace quenlo {
+
+namespace {
+
+bool RemoveLog(const std::string& path) { return !fs::FileExists(path) || fs::RemoveFile(path) == 0; }
+
+// The log's lines minus one occurrence of each line undone now, the earliest:
+// the dialog's rows came from the start of the log, and lines that another
+// window appended after the dialog read it come later and stay.
+std::vector<std::string> LinesLeft(const std::vector<HistoryLine>& logLines, const std::vector<HistoryLine>& undone) {
+  std::unordered_map<std::string, std::size_t> toDrop;
+  for (const HistoryLine& line : undone) ++toDrop[FormatHistoryLine(line)];
+  std::vector<std::string> left;
+  left.reserve(logLines.size());
+  for (const HistoryLine& line : logLines) {
+    std::string text = FormatHistoryLine(line);
+    const auto drop = toDrop.find(text);
+    if (drop != toDrop.end() && drop->second > 0)
+      --drop->second;
+    else
+      left.push_back(std::move(text));
+  }
+  return left;
+}
+
+}  // namespace
 
 std::string UndoRow::OldNameExt() const { return std::string(FinalComponent(line.OldFullPath)); }
 
@@ -19,32 +45,42 @@ std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines) {
   return rows;
 }
 
-bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp) {
+bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp,
+              std::chrono::milliseconds lockWait) {
+  const HistoryLock lock(appFolder, lockWait);
+  // Read again under the lock: the log may have grown since the dialog read it.
+  const std::vector<HistoryLine> logLines = ReadHistoryLog(appFolder, stamp);
+
   std::vector<bool> undone(rows.size(), false);
   for (std::size_t pos = rows.size(); pos-- > 0;) {
     UndoRow& row = rows[pos];
     const std::string current = row.Location() + row.line.NewNameExt;
-    if (!fs::FileExists(current))
+    if (!IsUndoable(row.line))
+      row.Status = kUndoStatusFailed;  // no run wrote this line: nothing is touched
+    else if (!fs::FileExists(current))
       row.Status = kUndoStatusMissing;
     else if (fs::RenameNoReplace(current, row.line.OldFullPath) == 0)
       undone[pos] = true;
     else
       row.Status = kUndoStatusFailed;
   }
+  std::vector<HistoryLine> undoneLines;
   std::size_t kept = 0;
   for (std::size_t pos = 0; pos < rows.size(); ++pos) {
-    if (undone[pos]) continue;
+    if (undone[pos]) {
+      undoneLines.push_back(std::move(rows[pos].line));
+      continue;
+    }
     if (kept != pos) rows[kept] = std::move(rows[pos]);
     ++kept;
   }
   rows.resize(kept);
 
-  if (rows.empty()) return DeleteHistoryLog(appFolder, stamp);
-  std::vector<std::string> lines;
-  lines.reserve(rows.size());
-  for (const UndoRow& row : rows) lines.push_back(FormatHistoryLine(row.line));
+  const std::string path = HistoryLogPath(appFolder, stamp);
+  const std::vector<std::string> left = LinesLeft(logLines, undoneLines);
+  if (left.empty()) return RemoveLog(path);
   try {
-    ReplaceTextFile(HistoryLogPath(appFolder, stamp), lines);
+    ReplaceTextFile(path, left, lock);
   } catch (const HistoryError&) {
     // The old log stays whole, with every line of the rows left among its
     // lines; undoing it again reports the undone ones as missing.
@@ -53,9 +89,9 @@ bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const st
   return true;
 }
 
-bool DeleteHistoryLog(const std::string& appFolder, const std::string& stamp) {
-  const std::string path = HistoryLogPath(appFolder, stamp);
-  return !fs::FileExists(path) || fs::RemoveFile(path) == 0;
+bool DeleteHistoryLog(const std::string& appFolder, const std::string& stamp, std::chrono::milliseconds lockWait) {
+  const HistoryLock lock(appFolder, lockWait);
+  return RemoveLog(HistoryLogPath(appFolder, stamp));
 }
 
 }  // namespace quenlo

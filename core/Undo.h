@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "History.h"
+#include "HistoryLock.h"
 
 namespace quenlo {
 
@@ -25,13 +27,20 @@ std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines);
 
 // Gives each row's file its old name back by the rename rule, from the last
 // row to the first, so that names a run passed along a chain come back link
-// by link. Undone rows leave rows; the others get a failure text. The stamp's
-// log then holds exactly the lines of the rows left, or is deleted when none
-// is left, so no record is lost while its file still has its new name.
-// Returns false when the log could not be changed and stays as it was.
-bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp);
+// by link. Undone rows leave rows; the others get a failure text, a row whose
+// line no run could have written without touching anything. The stamp's log
+// then holds its lines minus those undone now, or is deleted when none is
+// left, so no record is lost while its file still has its new name. The
+// history is held from reading the log to rewriting it. Returns false when the
+// log could not be changed and stays as it was. While another window keeps
+// the history beyond lockWait, HistoryBusy is thrown; a failure to hold or
+// read it throws HistoryError; either way before any file is touched.
+bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp,
+              std::chrono::milliseconds lockWait = kHistoryLockWait);
 
 // Deletes the stamp's log when there is one; false when it could not be.
-bool DeleteHistoryLog(const std::string& appFolder, const std::string& stamp);
+// Throws like UndoRows when the history cannot be held.
+bool DeleteHistoryLog(const std::string& appFolder, const std::string& stamp,
+                      std::chrono::milliseconds lockWait = kHistoryLockWait);
 
 }  // namespace quenlo

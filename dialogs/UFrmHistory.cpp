@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "DialogFrame.h"
+#include "HistoryAccess.h"
 #include "Interaction.h"
 #include "NamedControl.h"
 #include "ReportView.h"
@@ -105,8 +106,12 @@ TFrmHistory::~TFrmHistory() = default;
 void TFrmHistory::FormCreate() {
   CmbFileNames->clear();
   try {
-    for (const std::string& stamp : ListHistoryLogs(appFolder_))
-      CmbFileNames->addItem(QFile::decodeName(QByteArray::fromStdString(stamp)));
+    // An item keeps its stamp's bytes, which choose its log; its text only
+    // shows them, with a mark where they are not UTF-8.
+    for (const std::string& stamp : ListHistoryLogs(appFolder_)) {
+      const QByteArray bytes = QByteArray::fromStdString(stamp);
+      CmbFileNames->addItem(QString::fromUtf8(bytes), bytes);
+    }
   } catch (const HistoryError& error) {
     CmbFileNames->clear();
     ShowError(ui_, this, error);
@@ -139,7 +144,8 @@ void TFrmHistory::CmbFileNamesChange() {
 
 std::string TFrmHistory::ChosenStamp() const {
   if (CmbFileNames->currentIndex() < 0) return {};
-  return std::string(Trim(QFile::encodeName(CmbFileNames->currentText()).toStdString()));
+  const QByteArray bytes = CmbFileNames->currentData().toByteArray();
+  return std::string(Trim(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 bool TFrmHistory::ConfirmFor(const QString& question) {
@@ -154,7 +160,7 @@ bool TFrmHistory::ConfirmFor(const QString& question) {
 void TFrmHistory::BtnDelClick() {
   if (!ConfirmFor(QStringLiteral("确定要删除此重命名操作记录。"))) return;
   // A log that cannot be deleted stays and is offered again next time.
-  static_cast<void>(DeleteHistoryLog(appFolder_, ChosenStamp()));
+  if (!ChangeHistory(ui_, this, [&] { static_cast<void>(DeleteHistoryLog(appFolder_, ChosenStamp())); })) return;
   CmbFileNames->removeItem(CmbFileNames->currentIndex());
   CmbFileNames->setCurrentIndex(-1);
   CmbFileNames->setFocus();
@@ -165,7 +171,7 @@ void TFrmHistory::BtnReturnClick() {
   if (!ConfirmFor(QStringLiteral("确定要撤消重命名？"))) return;
   // A log that cannot be brought in line with the rows left stays as it was;
   // lines undone meanwhile then report their files missing.
-  ChangeRows([&] { static_cast<void>(UndoRows(rows_, appFolder_, ChosenStamp())); });
+  ChangeHistory(ui_, this, [&] { ChangeRows([&] { static_cast<void>(UndoRows(rows_, appFolder_, ChosenStamp())); }); });
 }
 
 }  // namespace quenlo

@@ -1,8 +1,14 @@
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cerrno>
 
+#include "FaultInjection.h"
 #include "History.h"
 #include "MainWindowFixture.h"
+#include "OtherWindow.h"
+#include "ProductInfo.h"
 
 using namespace quenlo;
 
@@ -80,6 +86,50 @@ class BatchRunCommandTest : public QObject {
     QCOMPARE(f.window.List().Count(), 1u);
     QCOMPARE(QString::fromStdString(f.window.List().EntryAt(0).Status), QString());
     QCOMPARE(f.Status(), QStringLiteral(" 1 个文件"));
+  }
+
+  void aHistoryFailureInTheMiddleLeavesTheStatusBarCountingTheEntriesLeft() {
+    MainWindowFixture f;
+    QStringList files;
+    for (const char* name : {"1", "2", "3", "4"})
+      files << QString::fromStdString(f.dir.Touch(std::string("files/") + name));
+    f.Add(files);
+    for (std::size_t i = 0; i < 4; ++i) f.window.List().EntryAt(i).NewName += "-new";
+    const ScopedFault diskFull(fs::Call::Write, "history", ENOSPC, 2);
+    f.window.findChild<QAction*>("MenuExec_Run")->trigger();
+    QCOMPARE(f.ui.messages.size(), size_t(1));
+    QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Critical);
+    QCOMPARE(f.window.List().Count(), 2u);
+    QCOMPARE(f.Status(), QStringLiteral(" 2 个文件"));
+  }
+
+  void anotherWindowHoldingTheHistoryRefusesTheRunWithABusyCursor() {
+    MainWindowFixture f;
+    f.Add({QString::fromStdString(f.dir.Touch("files/a.txt", "A"))});
+    f.window.List().EntryAt(0).NewName = "moved";
+    const OtherWindow other(f.dir.Path());
+    std::vector<int> cursors;  // the override cursor at each try of the lock
+    {
+      const ScopedHook watch([&](fs::Call call, const std::string&) {
+        if (call == fs::Call::Lock)
+          cursors.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+        return 0;
+      });
+      f.window.findChild<QAction*>("MenuExec_Run")->trigger();
+    }
+    QCOMPARE(f.ui.messages.size(), size_t(1));
+    QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Information);
+    QCOMPARE(f.ui.messages[0].title, kProductName);
+    QCOMPARE(f.ui.messages[0].text, QStringLiteral("另一个窗口正在使用历史记录，请稍后再试。"));
+    QVERIFY(cursors.size() > 1);
+    QCOMPARE(std::count(cursors.begin(), cursors.end(), int(Qt::WaitCursor)), std::ptrdiff_t(cursors.size()));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(f.dir.Read("files/a.txt"), std::string("A"));
+    QVERIFY(!f.dir.Exists("files/moved.txt"));
+    QCOMPARE(f.window.List().Count(), 1u);
+    QCOMPARE(QString::fromStdString(f.window.List().EntryAt(0).Status), QString());
+    QVERIFY(!f.dir.Exists("history"));
+    QVERIFY(!f.dir.Exists("his.bin"));
   }
 };
 

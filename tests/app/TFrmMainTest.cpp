@@ -213,6 +213,13 @@ class TFrmMainTest : public QObject {
     popup->close();
   }
 
+  void appFolderIsTheProgramsFolderWithItsSeparator() {
+    const std::string folder = AppFolder();
+    QVERIFY(!folder.empty());
+    QCOMPARE(folder.back(), '/');
+    QCOMPARE(QString::fromStdString(folder), QCoreApplication::applicationDirPath() + "/");
+  }
+
   void chineseStandardButtonsAreInstalled() {
     QVERIFY(InstallChineseTranslations(*qApp));
     QMessageBox box;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,10 @@
 #include <thread>
 
 #include "BatchRename.h"
+#include "ChildProcess.h"
 #include "FaultInjection.h"
 #include "History.h"
+#include "OtherWindow.h"
 #include "RunFixture.h"
 
 using namespace quenlo;
@@ -120,6 +123,133 @@ TEST(BatchRenameTest, AFileInThePlaceOfTheHistoryFolderStopsTheRunBeforeAnyFileI
   EXPECT_FALSE(f.dir.Exists("app/his.bin"));
 }
 
+struct EarlyFailureCase {
+  const char* label;
+  fs::Call call;
+  const char* pathPart;
+};
+
+void PrintTo(const EarlyFailureCase& c, std::ostream* os) { *os << c.label; }
+
+const EarlyFailureCase kEarlyFailureCases[] = {
+    {"lock_file_cannot_be_opened", fs::Call::Open, "his.lock"},
+    {"lock_cannot_be_taken", fs::Call::Lock, "his.lock"},
+    {"log_cannot_be_opened", fs::Call::Open, "history"},
+    {"index_cannot_be_read", fs::Call::Read, "his.bin"},
+    {"index_cannot_be_written", fs::Call::Write, "his.bin"},
+    {"index_cannot_be_saved", fs::Call::Sync, "his.bin"},
+    {"index_cannot_be_replaced", fs::Call::Rename, "his.bin"},
+};
+
+class EarlyHistoryFailureTest : public testing::TestWithParam<EarlyFailureCase> {};
+
+// Everything the history needs happens before the first rename, so a failure
+// of it stops the run before any file is touched.
+TEST_P(EarlyHistoryFailureTest, StopsTheRunBeforeAnyFileIsTouched) {
+  BatchFixture f;
+  f.dir.Touch("app/his.bin", "");
+  f.Plan({{"a", "b"}});
+  const ScopedFault fault(GetParam().call, GetParam().pathPart, EIO);
+  EXPECT_THROW(f.Run(), HistoryError);
+  EXPECT_EQ(f.Content("a"), "a");
+  EXPECT_FALSE(f.dir.Exists("files/b"));
+  EXPECT_EQ(f.Statuses(), std::vector<std::string>{"a:"});
+  EXPECT_EQ(f.dir.Read("app/his.bin"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EarlyHistoryFailureTest, testing::ValuesIn(kEarlyFailureCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A log path taken by something that is no regular file: the run neither
+// waits on it nor writes through it, and stops before any file is touched. It
+// runs in a child process, so that a regression fails instead of hanging.
+TEST(BatchRenameTest, ALogThatIsNoRegularFileStopsTheRunBeforeAnyFileIsTouched) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+    BatchFixture f;
+    f.dir.MakeFolder("app/history");
+    const std::string log = HistoryLogPath(f.app, HistoryStamp(kNow));
+    ASSERT_EQ(fifo ? ::mkfifo(log.c_str(), 0666) : ::symlink("/dev/zero", log.c_str()), 0);
+    f.Plan({{"a", "b"}});
+    const int code = WaitChild(StartChild([&] {
+      try {
+        f.Run();
+      } catch (const HistoryError&) {
+        return 0;
+      }
+      return 1;
+    }));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(f.Content("a"), "a");
+    EXPECT_FALSE(f.dir.Exists("app/his.bin"));
+  }
+}
+
+TEST(BatchRenameTest, WhileAnotherWindowHoldsTheHistoryTheRunTouchesNothing) {
+  BatchFixture f;
+  f.Plan({{"a", "b"}, {"gone", "x"}});
+  std::filesystem::remove(f.dir.Path("files/gone"));
+  const OtherWindow other(f.app);
+  EXPECT_THROW(BatchRenameFiles(f.list, f.app, kNow, std::chrono::milliseconds(50)), HistoryBusy);
+  EXPECT_EQ(f.Content("a"), "a");
+  EXPECT_FALSE(f.dir.Exists("files/b"));
+  EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"a:", "gone:"}));
+  EXPECT_FALSE(f.dir.Exists("app/history"));
+  EXPECT_FALSE(f.dir.Exists("app/his.bin"));
+}
+
+TEST(BatchRenameTest, ARunWaitsForAnotherWindowThatLetsGoInTime) {
+  BatchFixture f;
+  f.Plan({{"a", "b"}});
+  const OtherWindow other(f.app, 300);
+  f.Run();
+  EXPECT_EQ(f.list.Count(), 0u);
+  EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("a", "b")});
+}
+
+// Two copies of the program running batches within one second: one log, and
+// in it exactly one whole line for every file renamed, whichever copy renamed
+// it, although half of the renames fail and take their lines back.
+TEST(BatchRenameTest, TwoProcessesRunningAtOnceLoseNoRecord) {
+  BatchFixture f;
+  constexpr int kEach = 300;
+  std::vector<RenameList> lists(2);
+  for (int k = 0; k < 2; ++k) {
+    for (int i = 0; i < kEach; ++i) {
+      const std::string name = std::to_string(k) + "-" + std::to_string(i);
+      f.RunFixture::Plan(lists[k], {{name, i % 2 ? name + ".new" : "taken"}});
+    }
+  }
+  f.dir.Touch("files/taken", "taken");
+  const std::vector<int> codes = RunTogether(2, [&](int k) {
+    try {
+      BatchRenameFiles(lists[k], f.app, kNow);
+    } catch (const HistoryBusy&) {
+      return 3;  // the other copy held the history too long: nothing was touched
+    }
+    return lists[k].Count() == kEach / 2 ? 0 : 4;
+  });
+  int ran = 0;
+  for (const int code : codes) {
+    EXPECT_TRUE(code == 0 || code == 3) << code;
+    ran += code == 0;
+  }
+  EXPECT_GE(ran, 1);
+  std::set<std::string> renamed;
+  for (const auto& entry : std::filesystem::directory_iterator(f.dir.Path("files"))) {
+    const std::string name = entry.path().filename();
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".new") renamed.insert(name);
+  }
+  EXPECT_EQ(renamed.size(), std::size_t(ran * kEach / 2));
+  std::multiset<std::string> logged;
+  for (const HistoryLine& line : f.Log()) {
+    logged.insert(line.NewNameExt);
+    EXPECT_EQ(line.OldFullPath + ".new", f.dir.Path("files/" + line.NewNameExt)) << "a whole line";
+  }
+  EXPECT_EQ(logged, std::multiset<std::string>(renamed.begin(), renamed.end()));
+  EXPECT_EQ(ListHistoryLogs(f.app).size(), std::size_t(ran));
+}
+
 TEST(BatchRenameTest, AFullDiskStopsTheRunButKeepsAndRegistersEveryRecord) {
   BatchFixture f;
   f.Plan({{"1", "n1"}, {"2", "n2"}, {"3", "n3"}, {"4", "n4"}});
@@ -132,6 +262,20 @@ TEST(BatchRenameTest, AFullDiskStopsTheRunButKeepsAndRegistersEveryRecord) {
   EXPECT_EQ(f.Content("n3"), "3");
   EXPECT_EQ(f.Content("2"), "2");
   EXPECT_EQ(f.Log(), (std::vector<HistoryLine>{f.Line("4", "n4"), f.Line("3", "n3")}));
+  EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)});
+}
+
+// A disk that fills up in the middle of a line: the part of it that reached
+// the disk is taken back, so the log holds whole lines only.
+TEST(BatchRenameTest, ALineCutShortByAFullDiskIsTakenBackWhole) {
+  BatchFixture f;
+  f.Plan({{"1", "n1"}, {"2", "n2"}, {"3", "n3"}, {"4", "n4"}});
+  const ScopedFault diskFull(fs::Call::ShortWrite, "history", ENOSPC, 2);
+  EXPECT_THROW(f.Run(), HistoryError);
+  EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"1:", "2:"}));
+  EXPECT_EQ(f.Content("2"), "2");
+  EXPECT_EQ(f.dir.Read("app/history/" + HistoryStamp(kNow) + ".txt"),
+            FormatHistoryLine(f.Line("4", "n4")) + "\r\n" + FormatHistoryLine(f.Line("3", "n3")) + "\r\n");
   EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)});
 }
 
@@ -198,8 +342,15 @@ TEST(BatchRenameTest, AKilledRunLeavesEveryRenamedFileWithItsLine) {
     f.Run();
     ::_exit(0);
   }
-  while (!std::filesystem::exists(log) || std::filesystem::file_size(log) < 20000)
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(log) || std::filesystem::file_size(log) < 20000) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+      FAIL() << "the run wrote no 20,000 bytes of log in time";
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   ::kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -216,6 +367,7 @@ TEST(BatchRenameTest, AKilledRunLeavesEveryRenamedFileWithItsLine) {
   }
   EXPECT_GT(renamed, 0u);
   EXPECT_LE(logged.size(), renamed + 1) << "at most the line of the rename under way when killed";
+  EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)}) << "the killed run is offered";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
 
 #include "FaultInjection.h"
 #include "FileSystem.h"
@@ -75,6 +76,15 @@ TEST(RenameRuleTest, WithoutTheNoReplaceFlagTheFallbackStillNeverReplaces) {
   EXPECT_EQ(dir.Read("c.txt"), "A");
 }
 
+TEST(RenameRuleTest, WithoutTheNoReplaceFlagTheSamePathSucceedsWithoutARename) {
+  TestDir dir;
+  dir.Touch("a.txt", "A");
+  const ScopedFault noFlag(fs::Call::Rename, dir.Path(), EINVAL);
+  const ScopedFault noLink(fs::Call::Link, dir.Path(), EPERM);  // nothing may be tried on the disk
+  EXPECT_EQ(fs::RenameNoReplace(dir.Path("a.txt"), dir.Path("a.txt")), 0);
+  EXPECT_EQ(dir.Read("a.txt"), "A");
+}
+
 TEST(RenameRuleTest, FallbackKeepsTheOldNameWhenTheOldLinkCannotBeRemoved) {
   TestDir dir;
   dir.Touch("a.txt", "A");
@@ -90,9 +100,47 @@ TEST(FileSystemTest, ForEachLineSplitsAtLineFeedsWithOrWithoutCarriageReturn) {
   std::string longLine(200000, 'x');
   dir.Touch("f", "one\r\ntwo\n\r\n  \n" + longLine + "\nlast");
   std::vector<std::string> lines;
-  EXPECT_EQ(fs::ForEachLine(dir.Path("f"), [&](std::string_view l) { lines.emplace_back(l); }), 0);
+  EXPECT_EQ(fs::ForEachLine(dir.Path("f"), 1 << 20, [&](std::string_view l) { lines.emplace_back(l); }), 0);
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "  ", longLine, "last"}));
-  EXPECT_EQ(fs::ForEachLine(dir.Path("missing"), [](std::string_view) {}), ENOENT);
+  EXPECT_EQ(fs::ForEachLine(dir.Path("missing"), 1 << 20, [](std::string_view) {}), ENOENT);
+}
+
+// Lines over the limit are passed over, also when they run across many reads
+// or end the file; the limit counts the line without its terminator.
+TEST(FileSystemTest, ForEachLinePassesOverLinesLongerThanTheLimit) {
+  TestDir dir;
+  const std::string huge(300000, 'y');
+  dir.Touch("f", "0123456789\r\n0123456789a\nok\n" + huge + "\r\n0123456789\n\n" + huge);
+  std::vector<std::string> lines;
+  EXPECT_EQ(fs::ForEachLine(dir.Path("f"), 10, [&](std::string_view l) { lines.emplace_back(l); }), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"0123456789", "ok", "0123456789", ""}));
+}
+
+TEST(FileSystemTest, ForEachLineReadsOnlyRegularFiles) {
+  TestDir dir;
+  const std::string file = dir.Touch("f", "line");
+  ASSERT_EQ(::symlink(file.c_str(), dir.Path("link").c_str()), 0);
+  dir.MakeFolder("folder");
+  int lines = 0;
+  const auto count = [&](std::string_view) { ++lines; };
+  EXPECT_EQ(fs::ForEachLine(dir.Path("link"), 100, count), fs::kNotRegularFile);
+  EXPECT_EQ(fs::ForEachLine(dir.Path("folder"), 100, count), fs::kNotRegularFile);
+  EXPECT_EQ(lines, 0);
+  EXPECT_EQ(fs::ForEachLine(file, 100, count), 0);
+  EXPECT_EQ(lines, 1);
+}
+
+TEST(FileSystemTest, ForEachNameListsEveryNameButTheDotEntries) {
+  TestDir dir;
+  dir.Touch("a.txt");
+  dir.Touch(".hidden");
+  dir.MakeFolder("sub");
+  std::set<std::string> names;
+  EXPECT_EQ(fs::ForEachName(dir.Path(), [&](std::string_view name) { names.emplace(name); }), 0);
+  EXPECT_EQ(names, (std::set<std::string>{"a.txt", ".hidden", "sub"}));
+  EXPECT_EQ(fs::ForEachName(dir.Path("missing"), [](std::string_view) {}), ENOENT);
+  const ScopedFault unreadable(fs::Call::ListFolder, dir.Path(), EACCES);
+  EXPECT_EQ(fs::ForEachName(dir.Path(), [](std::string_view) {}), EACCES);
 }
 
 }  // namespace

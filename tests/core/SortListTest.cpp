@@ -94,6 +94,38 @@ TEST(SortListTest, EqualFieldsKeepTheirOrderInBothDirections) {
   EXPECT_EQ(Fields(list, Column::OldName), (std::vector<std::string>{"b1", "B2", "A1", "a2", "a3"}));
 }
 
+// Five entries are too few to show an unstable sort: the library sorts short
+// runs by insertion, which keeps equal entries in order anyway.
+TEST(SortListTest, AHundredEqualFieldsKeepTheirOrderInBothDirections) {
+  RenameList list;
+  std::vector<std::string> names;
+  for (int i = 0; i < 100; ++i) names.push_back("n" + std::to_string(i));
+  Fill(list, names);
+  for (std::size_t i = 0; i < list.Count(); ++i) list.EntryAt(i).NewExt = i % 2 ? ".b" : ".a";
+  std::vector<std::string> as, bs;
+  for (std::size_t i = 0; i < names.size(); ++i) (i % 2 ? bs : as).push_back(names[i]);
+  std::vector<std::string> ascending = as;
+  ascending.insert(ascending.end(), bs.begin(), bs.end());
+  SortList(list, Column::NewExt, true);
+  EXPECT_EQ(Fields(list, Column::OldName), ascending);
+  std::vector<std::string> descending = bs;
+  descending.insert(descending.end(), as.begin(), as.end());
+  SortList(list, Column::NewExt, false);
+  EXPECT_EQ(Fields(list, Column::OldName), descending);
+}
+
+// The first eight bytes of both keys are equal, so the order comes from the
+// bytes after them, compared as unsigned numbers: the GB18030 lead byte of 中
+// is above every ASCII byte.
+TEST(SortListTest, KeysEqualInTheirFirstBytesSortByTheRestAsUnsignedBytes) {
+  RenameList list;
+  Fill(list, {"IMG_2010中", "IMG_2010a", "IMG_2010"});
+  SortList(list, Column::OldName, true);
+  EXPECT_EQ(Fields(list, Column::OldName), (std::vector<std::string>{"IMG_2010", "IMG_2010a", "IMG_2010中"}));
+  SortList(list, Column::OldName, false);
+  EXPECT_EQ(Fields(list, Column::OldName), (std::vector<std::string>{"IMG_2010中", "IMG_2010a", "IMG_2010"}));
+}
+
 TEST(SortListTest, EachColumnSortsByItsOwnFieldAndWholeEntriesMoveWithTheirSelection) {
   RenameList list;
   list.AddFiles({"/z/a.doc", "/y/b.txt", "/x/c.bmp"});

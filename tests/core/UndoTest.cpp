@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "FaultInjection.h"
+#include "OtherWindow.h"
 #include "RunFixture.h"
 #include "Undo.h"
 
@@ -24,6 +25,7 @@ struct UndoFixture : RunFixture {
     return out;
   }
   bool LogExists() { return dir.Exists("app/history/" + stamp + ".txt"); }
+  std::string LogText() { return dir.Read("app/history/" + stamp + ".txt"); }
 };
 
 TEST(UndoTest, ARoundTripGivesEveryFileItsOldNameAndDeletesTheLog) {
@@ -124,6 +126,55 @@ TEST(UndoTest, ALogThatCannotBeRewrittenStaysWhole) {
   auto again = f.Rows();
   UndoRows(again, f.app, f.stamp);
   EXPECT_EQ(f.Statuses(again), (std::vector<std::string>{"b>y:失败：文件不存在", "a>x:失败：文件不存在"}));
+}
+
+// Another window ran a batch within the same second after this dialog had
+// read the log: its lines were appended, and the undo keeps them.
+TEST(UndoTest, LinesAppendedAfterTheRowsWereReadStayInTheLog) {
+  UndoFixture f;
+  f.Run({{"a", "x"}, {"b", "y"}});
+  auto rows = f.Rows();
+  f.Run({{"c", "z"}});
+  std::filesystem::remove(f.dir.Path("files/y"));  // so one row fails and stays too
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_EQ(f.Content("a"), "a");
+  EXPECT_EQ(f.Statuses(f.Rows()), (std::vector<std::string>{"b>y:", "c>z:"}));
+  EXPECT_EQ(f.Content("z"), "c") << "the later run's file is not touched";
+}
+
+// Lines that no run writes are shown, fail without touching anything, and
+// stay in the log.
+TEST(UndoTest, LinesThatNoRunWritesFailAndStay) {
+  UndoFixture f;
+  f.Run({{"a", "x"}});
+  f.dir.Touch("files/sub/c", "c");
+  const std::vector<HistoryLine> unsafe = {
+      {f.dir.Path("files/b"), "sub/c"}, {f.dir.Path("files/d"), ".."}, {"files/e", "x"}, {f.dir.Path("files/f"), ""}};
+  std::string text = f.LogText();
+  for (const HistoryLine& line : unsafe) text += FormatHistoryLine(line) + "\r\n";
+  f.dir.Touch("app/history/" + f.stamp + ".txt", text);
+  auto rows = f.Rows();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_EQ(f.Statuses(rows), (std::vector<std::string>{"b>sub/c:失败", "d>..:失败", "e>x:失败", "f>:失败"}));
+  EXPECT_EQ(f.Content("a"), "a");
+  EXPECT_EQ(f.Content("sub/c"), "c");
+  EXPECT_FALSE(f.dir.Exists("files/b"));
+  EXPECT_EQ(ReadHistoryLog(f.app, f.stamp), unsafe);
+}
+
+TEST(UndoTest, WhileAnotherWindowHoldsTheHistoryNothingIsTouched) {
+  UndoFixture f;
+  f.Run({{"a", "x"}});
+  const std::string log = f.LogText();
+  auto rows = f.Rows();
+  const OtherWindow other(f.app);
+  EXPECT_THROW(UndoRows(rows, f.app, f.stamp, std::chrono::milliseconds(50)), HistoryBusy);
+  EXPECT_THROW(DeleteHistoryLog(f.app, f.stamp, std::chrono::milliseconds(50)), HistoryBusy);
+  EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"a>x:"});
+  EXPECT_EQ(f.Content("x"), "a");
+  EXPECT_FALSE(f.dir.Exists("files/a"));
+  EXPECT_EQ(f.LogText(), log);
 }
 
 TEST(UndoTest, DeletingALogLeavesTheIndexAndTheFiles) {

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <functional>
 
+#include <unistd.h>
+
 #include "Interaction.h"
 #include "TestDir.h"
 
@@ -15,11 +17,21 @@ using quenlo::QtInteraction;
 
 namespace {
 
-// Acts on the modal window that the code under test opens next.
+// Acts on the modal window that the code under test opens next. A window
+// that act leaves open (a failed check returns from act early) is closed at a
+// deadline and fails the test, which so fails instead of hanging.
 void WhenModalOpens(std::function<void(QWidget*)> act) {
   QTimer::singleShot(0, [act] {
     QWidget* modal = QApplication::activeModalWidget();
     QVERIFY(modal);
+    // Bound to the window: the timer goes with it when the window closes in time.
+    QTimer::singleShot(10000, modal, [modal] {
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(QDialog::Rejected);
+      else
+        modal->close();
+      QFAIL("the modal window was left open");
+    });
     act(modal);
   });
 }
@@ -82,6 +94,20 @@ class QtInteractionTest : public QObject {
 
     WhenModalOpens([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
     QVERIFY(ui.PickFiles(nullptr).isEmpty());
+  }
+
+  void aPickedLinkComesBackAsItsTarget() {
+    TestDir dir;
+    const std::string target = dir.Touch("real/target.txt");
+    QVERIFY(::symlink(target.c_str(), dir.Path("link.txt").c_str()) == 0);
+    QtInteraction ui;
+    WhenModalOpens([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      dialog->setDirectory(QString::fromStdString(dir.Path()));
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("link.txt");
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QCOMPARE(ui.PickFiles(nullptr), QStringList{QString::fromStdString(target)});
   }
 };
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -5,11 +6,15 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 
 #include "ComboItems.h"
 #include "DialogChecks.h"
 #include "FaultInjection.h"
+#include "HistoryLock.h"
+#include "OtherWindow.h"
+#include "ProductInfo.h"
 #include "ScriptedInteraction.h"
 #include "RunFixture.h"
 #include "UFrmHistory.h"
@@ -23,6 +28,13 @@ constexpr std::time_t kFirst = 1273000000;
 // Runs whose logs the dialog offers, and a scripted person.
 struct HistoryFixture : RunFixture {
   ScriptedInteraction ui;
+
+  std::string LogText(const std::string& stamp) { return dir.Read("app/history/" + stamp + ".txt"); }
+  // A log of one line by hand, under a name no clock gives, and registered.
+  void Log(const std::string& stamp, const std::string& oldName, const std::string& newName) {
+    dir.Touch("app/history/" + stamp + ".txt", FormatHistoryLine({dir.Path("files/" + oldName), newName}) + "\r\n");
+    RegisterHistoryLog(app, HistoryLogPath(app, stamp), HistoryLock(app));
+  }
 };
 
 QStringList Times(TFrmHistory& d) { return ComboItems(d.findChild<QComboBox*>("CmbFileNames")); }
@@ -95,6 +107,25 @@ class TFrmHistoryTest : public QObject {
     QVERIFY(f.ui.questions.empty());
   }
 
+  void withLogsPresentNoTimeIsChosenAndTheButtonsTouchNothing() {
+    HistoryFixture f;
+    f.Run(kFirst, {{"a", "x"}});
+    const std::string log = f.LogText(HistoryStamp(kFirst));
+    TFrmHistory d(f.ui, f.app);
+    QCOMPARE(Times(d).size(), 1);
+    QCOMPARE(d.findChild<QComboBox*>("CmbFileNames")->currentIndex(), -1);
+    QVERIFY(Rows(d).isEmpty());
+    f.ui.answers = {true, true};  // were a question asked, it would be confirmed
+    for (const char* button : {"BtnReturn", "BtnDel"}) {
+      Click(d, button);
+      QCOMPARE(f.ui.messages.back().text, QStringLiteral("请先进行时间选择。"));
+    }
+    QVERIFY(f.ui.questions.empty());
+    QCOMPARE(f.Content("x"), std::string("a"));
+    QCOMPARE(f.LogText(HistoryStamp(kFirst)), log);
+    QCOMPARE(Times(d).size(), 1);
+  }
+
   void offersRunsNewestFirstAndShowsTheirLines() {
     HistoryFixture f;
     f.Run(kFirst, {{"a.jpg", "x"}});
@@ -157,12 +188,77 @@ class TFrmHistoryTest : public QObject {
     QVERIFY(TFrmHistory(f.ui, f.app).findChild<QComboBox*>("CmbFileNames")->count() == 0);
   }
 
+  // Both names show as two replacement marks; the item's bytes still choose
+  // its own log for the rows, the undo and the deletion.
+  void aLogNamedInBytesThatAreNotUtf8IsChosenByThem() {
+    HistoryFixture f;
+    const std::string odd = "\xff\xfe";
+    const std::string marks = "\xEF\xBF\xBD\xEF\xBF\xBD";  // the UTF-8 of two replacement marks
+    f.dir.Touch("files/odd-new", "odd");
+    f.dir.Touch("files/marks-new", "marks");
+    f.Log(odd, "odd", "odd-new");
+    f.Log(marks, "marks", "marks-new");
+    TFrmHistory d(f.ui, f.app);
+    const QString shown = QString(2, QChar(0xFFFD));
+    QCOMPARE(Times(d), (QStringList{shown, shown}));
+    Choose(d, 1);  // the older registration
+    QCOMPARE(Rows(d), QStringList{"odd|odd-new|"});
+    f.ui.answers.push_back(true);
+    Click(d, "BtnReturn");
+    QVERIFY(Rows(d).isEmpty());
+    QCOMPARE(f.Content("odd"), std::string("odd"));
+    QVERIFY(!f.dir.Exists("app/history/" + odd + ".txt"));
+    QCOMPARE(f.Content("marks-new"), std::string("marks"));
+    QVERIFY(f.dir.Exists("app/history/" + marks + ".txt"));
+
+    Choose(d, 0);
+    QCOMPARE(Rows(d), QStringList{"marks|marks-new|"});
+    f.ui.answers.push_back(true);
+    Click(d, "BtnDel");
+    QVERIFY(!f.dir.Exists("app/history/" + marks + ".txt"));
+    QCOMPARE(f.Content("marks-new"), std::string("marks"));
+  }
+
+  void anotherWindowHoldingTheHistoryKeepsUndoAndDeleteFromTouchingAnything() {
+    HistoryFixture f;
+    f.Run(kFirst, {{"a", "x"}});
+    const std::string log = f.LogText(HistoryStamp(kFirst));
+    TFrmHistory d(f.ui, f.app);
+    Choose(d, 0);
+    const OtherWindow other(f.app);
+    f.ui.answers = {true, true};
+    std::vector<int> cursors;  // the override cursor at each try of the lock
+    {
+      const ScopedHook watch([&](fs::Call call, const std::string&) {
+        if (call == fs::Call::Lock)
+          cursors.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+        return 0;
+      });
+      for (const char* button : {"BtnReturn", "BtnDel"}) {
+        Click(d, button);
+        QCOMPARE(f.ui.messages.back().icon, Interaction::Icon::Information);
+        QCOMPARE(f.ui.messages.back().title, kProductName);
+        QCOMPARE(f.ui.messages.back().text, QStringLiteral("另一个窗口正在使用历史记录，请稍后再试。"));
+      }
+    }
+    QCOMPARE(f.ui.messages.size(), size_t(2));
+    QVERIFY(!cursors.empty());
+    QCOMPARE(std::count(cursors.begin(), cursors.end(), int(Qt::WaitCursor)), std::ptrdiff_t(cursors.size()));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(Rows(d), QStringList{"a|x|"});
+    QCOMPARE(Times(d).size(), 1);
+    QCOMPARE(d.findChild<QComboBox*>("CmbFileNames")->currentIndex(), 0);
+    QCOMPARE(f.Content("x"), std::string("a"));
+    QVERIFY(!f.dir.Exists("files/a"));
+    QCOMPARE(f.LogText(HistoryStamp(kFirst)), log);
+  }
+
   void historyFailuresShowTheErrorBox() {
     HistoryFixture f;
     std::string lines;
     for (int i = 0; i < 20000; ++i) lines += "/f/" + std::to_string(i) + "|n\r\n";
     f.dir.Touch("app/history/" + HistoryStamp(kFirst) + ".txt", lines);
-    RegisterHistoryLog(f.app, HistoryLogPath(f.app, HistoryStamp(kFirst)));
+    RegisterHistoryLog(f.app, HistoryLogPath(f.app, HistoryStamp(kFirst)), HistoryLock(f.app));
     {
       const ScopedFault unreadable(fs::Call::Read, "his.bin", EIO);
       TFrmHistory d(f.ui, f.app);

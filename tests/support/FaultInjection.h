@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -45,4 +46,15 @@ class ScopedFault {
     return rules;
   }
   std::shared_ptr<Rule> rule_;
+};
+
+// Lets a test watch or act at every disk call while it lives: hook answers
+// like the fault hook (0 lets the call through). Not for use together with
+// ScopedFault, which owns the same hook.
+class ScopedHook {
+ public:
+  explicit ScopedHook(quenlo::fs::FaultHook hook) { quenlo::fs::SetFaultHook(std::move(hook)); }
+  ~ScopedHook() { quenlo::fs::SetFaultHook(nullptr); }
+  ScopedHook(const ScopedHook&) = delete;
+  ScopedHook& operator=(const ScopedHook&) = delete;
 };

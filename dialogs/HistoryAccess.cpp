@@ -1,0 +1,37 @@
+#include "HistoryAccess.h"
+
+#include <QApplication>
+
+#include "History.h"
+#include "HistoryLock.h"
+#include "Interaction.h"
+#include "ProductInfo.h"
+
+namespace quenlo {
+
+namespace {
+
+struct BusyCursor {
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+bool ChangeHistory(Interaction& ui, QWidget* owner, const std::function<void()>& change) {
+  try {
+    const BusyCursor busy;
+    change();
+    return true;
+  } catch (const HistoryBusy&) {
+    ui.Message(owner, Interaction::Icon::Information, kProductName,
+               QStringLiteral("另一个窗口正在使用历史记录，请稍后再试。"));
+  } catch (const HistoryError& error) {
+    ShowError(ui, owner, error);
+  }
+  return false;
+}
+
+}  // namespace quenlo
