@@ -1,6 +1,8 @@
 // The main window's commands that tie a dialog or the disk to a core
 // operation: the name rules, the batch run and its undo, the filter, the
 // column sort and the help menu.
+#include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <ctime>
 
@@ -24,6 +26,7 @@
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
 #include "UFrmReplace.h"
+#include "WorkFeedback.h"
 
 namespace quenlo {
 
@@ -33,15 +36,12 @@ void TFrmMain::RunBatchRename() {
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QStringLiteral("请选先添加需要重命名的文件！"));
     return;
   }
-  {
-    // Also after a failure of the history files the status bar tells how
-    // many entries the run left.
-    struct Refresh {
-      TFrmMain* window;
-      ~Refresh() { window->RefreshStatusBar(); }
-    } refresh{this};
-    ReshapeList([&] { BatchRenameFiles(list_, appFolder_, std::time(nullptr)); });
-  }
+  // Also after a failure of the history files the status bar tells how many
+  // entries the run left.
+  StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在重命名"), [this] { RefreshStatusBar(); });
+  progress.Run([&](const Progress& step) {
+    ReshapeList([&] { BatchRenameFiles(list_, appFolder_, std::time(nullptr), step); });
+  });
   if (list_.Count() == 0)
     ui_.Message(this, Interaction::Icon::Information, QStringLiteral("提示"), QStringLiteral("批量重命名成功！"));
   else
@@ -51,7 +51,8 @@ void TFrmMain::RunBatchRename() {
 
 // The undo works on the history files and the disk alone, never on the list.
 void TFrmMain::MenuExec_CancelClick() {
-  TFrmHistory dialog(ui_, appFolder_, this);
+  StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在撤消"), [this] { RefreshStatusBar(); });
+  TFrmHistory dialog(ui_, appFolder_, this, &progress);
   ui_.Run(dialog);
 }
 
@@ -123,7 +124,13 @@ void TFrmMain::MenuFile_FilterClick() {
 
 // Sorts the list itself, so that every later command walks the sorted order.
 void TFrmMain::LvFilesColumnClick(int column) {
-  ReshapeList([&] { SortList(list_, static_cast<Column>(column), SortAscending); });
+  {
+    const BusyCursor busy;
+    ReshapeList([&] { SortList(list_, static_cast<Column>(column), SortAscending); });
+  }
+  QHeaderView* header = LvFiles->horizontalHeader();
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(column, SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   SortAscending = !SortAscending;
 }
 

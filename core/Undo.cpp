@@ -1,5 +1,6 @@
 #include "Undo.h"
 
+#include <cerrno>
 
 #include "FileSystem.h"
 #include "Text.h"
@@ -19,17 +20,22 @@ std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines) {
   return rows;
 }
 
-bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp) {
+bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp,
+              const Progress& progress) {
   std::vector<bool> undone(rows.size(), false);
   for (std::size_t pos = rows.size(); pos-- > 0;) {
+    if (progress) progress(rows.size() - 1 - pos, rows.size());
     UndoRow& row = rows[pos];
     const std::string current = row.Location() + row.line.NewNameExt;
-    if (!fs::FileExists(current))
+    if (!fs::FileExists(current)) {
       row.Status = kUndoStatusMissing;
-    else if (fs::RenameNoReplace(current, row.line.OldFullPath) == 0)
+      row.FailureError = ENOENT;
+    } else if (const int error = fs::RenameNoReplace(current, row.line.OldFullPath); error == 0) {
       undone[pos] = true;
-    else
+    } else {
       row.Status = kUndoStatusFailed;
+      row.FailureError = error;
+    }
   }
   std::size_t kept = 0;
   for (std::size_t pos = 0; pos < rows.size(); ++pos) {

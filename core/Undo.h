@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "History.h"
+#include "Progress.h"
 
 namespace quenlo {
 
@@ -14,6 +15,7 @@ inline constexpr const char* kUndoStatusFailed = "失败";
 struct UndoRow {
   HistoryLine line;
   std::string Status;
+  int FailureError = 0;  // the system's error of the failed undo (ENOENT for a missing file)
 
   // The file's old name with its extension, and its folder with the trailing
   // separator: the undo looks for the file under its new name in that folder.
@@ -29,7 +31,9 @@ std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines);
 // log then holds exactly the lines of the rows left, or is deleted when none
 // is left, so no record is lost while its file still has its new name.
 // Returns false when the log could not be changed and stays as it was.
-bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp);
+// progress hears of every row before it is tried.
+bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp,
+              const Progress& progress = {});
 
 // Deletes the stamp's log when there is one; false when it could not be.
 bool DeleteHistoryLog(const std::string& appFolder, const std::string& stamp);
