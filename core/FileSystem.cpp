@@ -75,11 +75,23 @@ bool AnythingAt(const std::string& path) {
   return Run(Call::Stat, path, [&] { return ::lstat(path.c_str(), &st); }) == 0;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+namespace {
+bool SameInode(const std::string& a, const std::string& b, struct stat& sa) {
+  struct stat sb {};
   return Run(Call::Stat, a, [&] { return ::lstat(a.c_str(), &sa); }) == 0 &&
          Run(Call::Stat, b, [&] { return ::lstat(b.c_str(), &sb); }) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  return SameInode(a, b, sa);
+}
+
+bool SameSoleName(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  return SameInode(a, b, sa) && sa.st_nlink == 1;
 }
 
 int MakeFolder(const std::string& path) {

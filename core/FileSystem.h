@@ -29,6 +29,9 @@ bool AnythingAt(const std::string& path);
 // Whether two paths name one file (the same name under another letter case
 // on a file system that ignores it, or two hard links).
 bool SameFile(const std::string& a, const std::string& b);
+// Whether two paths name one file that has no other name: the same name under
+// another letter case, never two hard links.
+bool SameSoleName(const std::string& a, const std::string& b);
 
 int MakeFolder(const std::string& path);
 int RemoveFile(const std::string& path);

@@ -112,6 +112,39 @@ TEST_P(PlanConflictsTest, TheRunFailsExactlyWhereMarked) {
 INSTANTIATE_TEST_SUITE_P(Lists, PlanConflictsTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ConflictCase>& info) { return std::string(info.param.name); });
 
+// Paths are the same by their bytes, wherever a planned name splits into its
+// name and extension parts, and however long the folder before them is.
+TEST(PlanConflictsTest, APathIsTheSameHoweverItsPartsSplitIt) {
+  const std::string planned = "sub/dir.d/a long name.tar.gz";
+  for (const std::string folder : {"f/", "folder-of-nine/", "a folder name of twenty-three/"}) {
+    for (std::size_t split = 0; split <= planned.size(); ++split) {
+      RunFixture f;
+      RenameList list;
+      list.AddFiles({f.dir.Touch(folder + "x"), f.dir.Touch(folder + "y")});
+      list.EntryAt(0).NewName = planned.substr(0, split);
+      list.EntryAt(0).NewExt = planned.substr(split);
+      list.EntryAt(1).NewName = "sub/dir.d/a long name.tar";
+      list.EntryAt(1).NewExt = ".gz";
+      PlanConflicts conflicts;
+      conflicts.Recheck(list);
+      EXPECT_EQ(ConflictReason(conflicts.At(list, 0)), "与第 2 行的新文件名相同") << folder << " split at " << split;
+    }
+  }
+}
+
+// Another name of the same file is a file the rename rule does not replace.
+TEST(PlanConflictsDiskTest, AHardLinkOfTheFileItselfIsInTheWay) {
+  RunFixture f;
+  RenameList list;
+  f.Plan(list, {{"a", "b"}});
+  ASSERT_EQ(::link(f.dir.Path("files/a").c_str(), f.dir.Path("files/b").c_str()), 0);
+  PlanConflicts conflicts;
+  conflicts.Recheck(list);
+  EXPECT_EQ(conflicts.At(list, 0).kind, ConflictKind::ExistingFile);
+  BatchRenameFiles(list, f.app, kNow);
+  EXPECT_EQ(list.Count(), 1u) << "and the run fails on it";
+}
+
 TEST(PlanConflictsDiskTest, TheDiskIsAskedOncePerRowUntilTheNextCheck) {
   RunFixture f;
   RenameList list;
