@@ -82,7 +82,7 @@ TFrmHistory::TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent
   CmbFileNames = NamedControl<QComboBox>(this, "CmbFileNames");
   CmbFileNames->setEditable(false);
   CmbFileNames->setMaxVisibleItems(15);
-  CmbFileNames->setAccessibleName(QStringLiteral("时间选择"));
+  StaticText1->setBuddy(CmbFileNames);  // a screen reader tells the list by its label
   auto* BtnReturn = Button(this, "BtnReturn", QStringLiteral("撤消"));
   auto* BtnDel = Button(this, "BtnDel", QStringLiteral("删除"));
   auto* BtnCancel = Button(this, "BtnCancel", QStringLiteral("取消"));

@@ -48,8 +48,9 @@ TFrmNum::TFrmNum(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   TxtFileName1->setAccessibleName(QStringLiteral("方式一的文字"));
   TxtFileName2->setAccessibleName(QStringLiteral("方式三的文字"));
   TxtNumStart->setAccessibleName(QStringLiteral("起始编号"));
-  CmbNumBit->setAccessibleName(QStringLiteral("编号位数"));
   TxtNumInc->setAccessibleName(QStringLiteral("编号增量"));
+  // A drop-down list is told by the label beside it.
+  StaticText6->setBuddy(CmbNumBit);
 
   FormCreate();
   PlaceControls(*this, {357, 454},
