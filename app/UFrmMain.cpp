@@ -226,7 +226,8 @@ void TFrmMain::BuildToolBar() {
 void TFrmMain::BuildKeys() {
   const auto listen = [this](QKeySequence key, QWidget* on, Qt::ShortcutContext context, Handler handler) {
     auto* shortcut = new QShortcut(key, on, nullptr, nullptr, context);
-    connect(shortcut, &QShortcut::activated, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    connect(shortcut, &QShortcut::activated, this,
+            [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
   };
   for (const CommandKey& command : kCommandKeys) {
     listen(command.key, this, Qt::WindowShortcut, command.handler);

@@ -75,7 +75,8 @@ class PlanMarksTest : public QObject {
     MainWindowFixture f;
     f.dir.Touch("files/x.txt", "not listed");
     QStringList files;
-    for (const std::string name : {"a.txt", "b.txt", "c.txt"}) files << QString::fromStdString(f.dir.Touch("files/" + name));
+    for (const std::string name : {"a.txt", "b.txt", "c.txt"})
+      files << QString::fromStdString(f.dir.Touch("files/" + name));
     f.Add(files);
     for (int row = 0; row < 3; ++row) QCOMPARE(Look(f, row), kClear);
 

@@ -139,7 +139,8 @@ class TFrmMainKeysTest : public QObject {
   void noKeyStartsTheRunOrClearsTheList() {
     KeysFixture f;
     QVERIFY(f.active);
-    for (const char* item : {"MenuExec_Run", "ToolButton12_Action", "MenuFile_Clear", "PMenu_Clear", "ToolButton10_Action"})
+    for (const char* item :
+         {"MenuExec_Run", "ToolButton12_Action", "MenuFile_Clear", "PMenu_Clear", "ToolButton10_Action"})
       QVERIFY2(f.Item(item)->shortcut().isEmpty(), item);
     QStringList keys;
     for (const QShortcut* shortcut : f.window.findChildren<QShortcut*>()) keys << shortcut->key().toString();

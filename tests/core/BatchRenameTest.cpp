@@ -75,12 +75,15 @@ TEST(BatchRenameTest, FailedEntriesKeepTheErrorAndEveryEntryIsReported) {
   f.Plan({{"taken", "other"}, {"other", "other2"}, {"denied", "d2"}, {"fine", "fine2"}});
   f.dir.Touch("files/other2");
   const ScopedFault readOnly(fs::Call::Rename, "files/denied", EROFS);
-  std::vector<std::pair<std::size_t, std::size_t>> reported;
+  using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+  Pairs reported;
   BatchRenameFiles(f.list, f.app, kNow, [&](std::size_t done, std::size_t total) { reported.emplace_back(done, total); });
   std::vector<std::pair<std::string, int>> errors;
-  for (std::size_t i = 0; i < f.list.Count(); ++i) errors.emplace_back(f.list.EntryAt(i).OldName, f.list.EntryAt(i).FailureError);
-  EXPECT_EQ(errors, (std::vector<std::pair<std::string, int>>{{"gone", ENOENT}, {"taken", EEXIST}, {"other", EEXIST}, {"denied", EROFS}}));
-  EXPECT_EQ(reported, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}}));
+  for (std::size_t i = 0; i < f.list.Count(); ++i)
+    errors.emplace_back(f.list.EntryAt(i).OldName, f.list.EntryAt(i).FailureError);
+  EXPECT_EQ(errors, (std::vector<std::pair<std::string, int>>{
+                        {"gone", ENOENT}, {"taken", EEXIST}, {"other", EEXIST}, {"denied", EROFS}}));
+  EXPECT_EQ(reported, (Pairs{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}}));
 }
 
 TEST(BatchRenameTest, AChainCompletesInOneRunOnlyWhenTheFreedNameIsTakenLater) {

@@ -21,7 +21,9 @@ struct ProgressFixture {
                           }};
 };
 
-bool Busy() { return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor; }
+bool Busy() {
+  return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
 
 }  // namespace
 
