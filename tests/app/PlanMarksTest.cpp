@@ -116,7 +116,7 @@ class PlanMarksTest : public QObject {
     QApplication::setPalette(original);
   }
 
-  // The status stays as specified; the tooltip tells the reason of the
+  // The status keeps its own text; the tooltip tells the reason of the
   // failed rename.
   void aFailedRenameTellsWhy_data() {
     QTest::addColumn<QString>("newName");
