@@ -1,6 +1,11 @@
 #include "RenameListModel.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
 #include <array>
+
+#include "FailureReason.h"
 
 namespace quenlo {
 
@@ -8,7 +13,17 @@ namespace {
 const std::array<QString, kColumnCount> kCaptions = {
     QStringLiteral("原文件名"), QStringLiteral("原扩展名"), QStringLiteral("新文件名"),
     QStringLiteral("新扩展名"), QStringLiteral("执行状态"), QStringLiteral("位置")};
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// A red that reads on the palette's background, light or dark.
+QColor ConflictColor() {
+  return QGuiApplication::palette().color(QPalette::Base).lightness() < 128 ? QColor(255, 110, 110)
+                                                                             : QColor(200, 0, 0);
+}
+}  // namespace
 
 RenameListModel::RenameListModel(RenameList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {}
 
@@ -21,10 +36,32 @@ int RenameListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RenameListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
-  const std::string& field =
-      EntryField(list_.EntryAt(static_cast<std::size_t>(index.row())), static_cast<Column>(index.column()));
-  return QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
+  if (!index.isValid()) return {};
+  const auto pos = static_cast<std::size_t>(index.row());
+  const auto column = static_cast<Column>(index.column());
+  switch (role) {
+    case Qt::DisplayRole: return FromUtf8(EntryField(list_.EntryAt(pos), column));
+    case Qt::ForegroundRole:
+      if (column != Column::NewName && column != Column::NewExt) return {};
+      if (conflicts_.At(list_, pos).kind == ConflictKind::None) return {};
+      return QBrush(ConflictColor());
+    case Qt::ToolTipRole: return ToolTip(pos);
+    default: return {};
+  }
+}
+
+// Why the last run failed, then why the next one would; each reason once.
+QString RenameListModel::ToolTip(std::size_t pos) const {
+  QStringList lines;
+  const RenameEntry& entry = list_.EntryAt(pos);
+  if (entry.FailureError != 0 && !entry.Status.empty()) lines << FromUtf8(FailureReason(entry.FailureError));
+  const Conflict conflict = conflicts_.At(list_, pos);
+  if (conflict.kind != ConflictKind::None) {
+    const QString reason = FromUtf8(ConflictReason(conflict));
+    if (!lines.contains(reason)) lines << reason;
+  }
+  if (lines.isEmpty()) return {};
+  return lines.join('\n');
 }
 
 QVariant RenameListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -39,8 +76,15 @@ Qt::ItemFlags RenameListModel::flags(const QModelIndex& index) const {
 }
 
 void RenameListModel::FieldsChanged() {
+  conflicts_.Recheck(list_);
   if (list_.Count() == 0) return;
-  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                   {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});
+}
+
+void RenameListModel::EndReshape() {
+  conflicts_.Recheck(list_);
+  endResetModel();
 }
 
 }  // namespace quenlo

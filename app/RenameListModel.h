@@ -2,12 +2,17 @@
 
 #include <QAbstractTableModel>
 
+#include "PlanConflicts.h"
 #include "RenameList.h"
 
 namespace quenlo {
 
 // Shows the rename list itself in a view: there is no second copy of the data.
 // Every change reaches the view as one notification, whatever its size.
+//
+// The planned names of an entry whose rename would fail are drawn in red, and
+// a row tells in its tooltip why it would fail, or why it failed in the last
+// run. The conflicts are checked again at every change the model hears of.
 class RenameListModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -24,10 +29,15 @@ class RenameListModel : public QAbstractTableModel {
   void FieldsChanged();
   // Around a change of which entries the list holds, or of their order.
   void BeginReshape() { beginResetModel(); }
-  void EndReshape() { endResetModel(); }
+  void EndReshape();
 
  private:
+  QString ToolTip(std::size_t pos) const;
+
   RenameList& list_;
+  // Filled by every change; the rows' looks at the disk are kept as the
+  // view asks for them.
+  mutable PlanConflicts conflicts_;
 };
 
 }  // namespace quenlo

@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTableView>
@@ -111,6 +112,22 @@ const ToolButton kToolButtons[] = {
     {"ToolButton14", "官方主页", ToolPicture::HomePage, &TFrmMain::MenuHelp_HomeClick},
 };
 
+// Keys of the window's commands; the menus show them beside the items named.
+// Neither the batch run nor clearing the list has a key: both only start from
+// a menu or the toolbar.
+struct CommandKey {
+  QKeyCombination key;
+  std::initializer_list<const char*> shownBy;
+  void (TFrmMain::*handler)();
+};
+
+const CommandKey kCommandKeys[] = {
+    {Qt::Key_Delete, {"PMenu_Del"}, &TFrmMain::PMenu_DelClick},
+    {Qt::Key_F2, {"MenuEdit_Rename", "PMenu_Rename"}, &TFrmMain::RenameSelectedRow},
+    {Qt::CTRL | Qt::Key_O, {"MenuFile_AddFiles"}, &TFrmMain::MenuFile_AddFilesClick},
+    {Qt::CTRL | Qt::Key_Z, {"MenuExec_Cancel"}, &TFrmMain::MenuExec_CancelClick},
+};
+
 QString Text(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 }  // namespace
@@ -123,6 +140,7 @@ TFrmMain::TFrmMain(Interaction& ui, std::string appFolder, QWidget* parent)
   BuildList();
   BuildMenus();
   BuildToolBar();
+  BuildKeys();
   auto* bar = new QStatusBar(this);
   bar->setObjectName("StatusBar");
   bar->setSizeGripEnabled(false);
@@ -153,6 +171,9 @@ void TFrmMain::BuildList() {
   connect(LvFiles, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PMenu->popup(LvFiles->viewport()->mapToGlobal(pos)); });
   connect(LvFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFrmMain::LvFilesSelectItem);
+  // A double-click on a row renames it by hand; the view's activated signal
+  // would fire on a single click on some desktops.
+  connect(LvFiles, &QAbstractItemView::doubleClicked, this, [this] { RunCommand([this] { RenameSelectedRow(); }); });
   setCentralWidget(LvFiles);
 }
 
@@ -199,6 +220,28 @@ void TFrmMain::BuildToolBar() {
     }
   }
   addToolBar(Qt::TopToolBarArea, bar);
+}
+
+// A menu disables its items when it drops down, and a disabled item would
+// ignore its key until the menu drops down again; so the window itself takes
+// the keys, and the items only show them.
+void TFrmMain::BuildKeys() {
+  const auto listen = [this](QKeySequence key, QWidget* on, Qt::ShortcutContext context, Handler handler) {
+    auto* shortcut = new QShortcut(key, on, nullptr, nullptr, context);
+    connect(shortcut, &QShortcut::activated, this,
+            [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+  };
+  for (const CommandKey& command : kCommandKeys) {
+    listen(command.key, this, Qt::WindowShortcut, command.handler);
+    for (const char* item : command.shownBy) {
+      QAction* action = findChild<QAction*>(item);
+      action->setShortcut(command.key);
+      action->setShortcutContext(Qt::WidgetShortcut);  // shown beside the caption, never taken from the window
+    }
+  }
+  // Enter on the list renames its one selected row.
+  for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+    listen(enter, LvFiles, Qt::WidgetShortcut, &TFrmMain::RenameSelectedRow);
 }
 
 void TFrmMain::Wire(QAction* action, Handler handler) {
@@ -251,6 +294,10 @@ void TFrmMain::ShowListSelection() {
   showingSelection_ = true;
   LvFiles->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
   showingSelection_ = false;
+}
+
+void TFrmMain::RenameSelectedRow() {
+  if (list_.SelectedCount() == 1) MenuEdit_RenameClick();
 }
 
 void TFrmMain::FormCreate() {

@@ -45,6 +45,8 @@ class TFrmMain : public QMainWindow {
   void PMenu_DelClick();
   void PMenu_OpenClick();
   void LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
+  // F2, Enter and a double-click: the manual rename when exactly one row is selected.
+  void RenameSelectedRow();
 
   void RunBatchRename();
   void MenuExec_CancelClick();
@@ -72,6 +74,7 @@ class TFrmMain : public QMainWindow {
   void BuildList();
   void BuildMenus();
   void BuildToolBar();
+  void BuildKeys();
   void Wire(QAction* action, Handler handler);
   // Runs a command; an error that escapes it is shown in an error box and the
   // program goes on with the window and the list as the command left them.

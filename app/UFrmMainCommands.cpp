@@ -1,6 +1,8 @@
 // The main window's commands that tie a dialog or the disk to a core
 // operation: the name rules, the batch run and its undo, the filter, the
 // column sort and the help menu.
+#include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <ctime>
 
@@ -27,6 +29,7 @@
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
 #include "UFrmReplace.h"
+#include "WorkFeedback.h"
 
 namespace quenlo {
 
@@ -36,14 +39,13 @@ void TFrmMain::RunBatchRename() {
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QStringLiteral("请选先添加需要重命名的文件！"));
     return;
   }
+  // Also after a failure of the history files the status bar tells how many
+  // entries the run left, before the error is shown.
+  StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在重命名"), [this] { RefreshStatusBar(); });
   const bool ran = ChangeHistory(ui_, this, [&] {
-    // Also after a failure of the history files the status bar tells how
-    // many entries the run left, before the error is shown.
-    struct Refresh {
-      TFrmMain* window;
-      ~Refresh() { window->RefreshStatusBar(); }
-    } refresh{this};
-    ReshapeList([&] { BatchRenameFiles(list_, appFolder_, std::time(nullptr)); });
+    progress.Run([&](const Progress& step) {
+      ReshapeList([&] { BatchRenameFiles(list_, appFolder_, std::time(nullptr), step); });
+    });
   });
   if (!ran) return;
   if (list_.Count() == 0)
@@ -55,7 +57,8 @@ void TFrmMain::RunBatchRename() {
 
 // The undo works on the history files and the disk alone, never on the list.
 void TFrmMain::MenuExec_CancelClick() {
-  TFrmHistory dialog(ui_, appFolder_, this);
+  StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在撤消"), [this] { RefreshStatusBar(); });
+  TFrmHistory dialog(ui_, appFolder_, this, &progress);
   ui_.Run(dialog);
 }
 
@@ -135,7 +138,13 @@ void TFrmMain::MenuFile_FilterClick() {
 
 // Sorts the list itself, so that every later command walks the sorted order.
 void TFrmMain::LvFilesColumnClick(int column) {
-  ReshapeList([&] { SortList(list_, static_cast<Column>(column), SortAscending); });
+  {
+    const BusyCursor busy;
+    ReshapeList([&] { SortList(list_, static_cast<Column>(column), SortAscending); });
+  }
+  QHeaderView* header = LvFiles->horizontalHeader();
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(column, SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   SortAscending = !SortAscending;
 }
 

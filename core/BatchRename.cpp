@@ -20,7 +20,7 @@ void MakeHistoryFolder(const std::string& appFolder) {
 
 }  // namespace
 
-void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now,
+void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now, const Progress& progress,
                       std::chrono::milliseconds lockWait) {
   const HistoryLock lock(appFolder, lockWait);
   MakeHistoryFolder(appFolder);
@@ -32,11 +32,14 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
   std::vector<bool> renamed(list.Count(), false);
   const auto removeRenamed = [&] { list.RemoveWhere([&](std::size_t pos, const RenameEntry&) { return renamed[pos]; }); };
   try {
-    for (std::size_t pos = list.Count(); pos-- > 0;) {
+    const std::size_t total = list.Count();
+    for (std::size_t pos = total; pos-- > 0;) {
+      if (progress) progress(total - 1 - pos, total);
       RenameEntry& entry = list.EntryAt(pos);
       const std::string oldPath = entry.OldFullPath();
       if (!fs::FileExists(oldPath)) {
         entry.Status = kStatusSourceMissing;
+        entry.FailureError = ENOENT;
         continue;
       }
       const std::string newPath = entry.NewFullPath();
@@ -44,10 +47,11 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
       // renamed without its record, even if the program is killed between
       // the two; a rename that fails takes its line back.
       log.Write({oldPath, std::string(FinalComponent(newPath))});
-      if (fs::RenameNoReplace(oldPath, newPath) == 0) {
+      if (const int error = fs::RenameNoReplace(oldPath, newPath); error == 0) {
         renamed[pos] = true;
       } else {
         entry.Status = kStatusRenameFailed;
+        entry.FailureError = error;
         log.Unwrite();
       }
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HistoryLock.h"
+#include "Progress.h"
 #include "RenameList.h"
 
 namespace quenlo {
@@ -16,11 +17,13 @@ inline constexpr const char* kStatusRenameFailed = "失败";
 // from the bottom row up. The history is held from the start to the end; the
 // log of now's stamp under appFolder is registered in the index before the
 // first rename. Each success leaves the list and is logged; every other entry
-// gets a failure text in Status. While another window keeps the history
-// beyond lockWait, HistoryBusy is thrown and nothing is touched. A failure of
-// the history files throws HistoryError: before the first rename nothing is
-// touched, later the list holds what was done up to it.
+// gets a failure text in Status and the system's error in FailureError (ENOENT
+// for a missing file). progress hears of every entry before it is tried.
+// While another window keeps the history beyond lockWait, HistoryBusy is
+// thrown and nothing is touched. A failure of the history files throws
+// HistoryError: before the first rename nothing is touched, later the list
+// holds what was done up to it.
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now,
-                      std::chrono::milliseconds lockWait = kHistoryLockWait);
+                      const Progress& progress = {}, std::chrono::milliseconds lockWait = kHistoryLockWait);
 
 }  // namespace quenlo

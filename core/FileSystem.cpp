@@ -33,15 +33,6 @@ int RenameAt2(const std::string& from, const std::string& to) {
   return Run(Call::Rename, from, [&] { return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE); });
 }
 
-// Whether two paths name one directory entry's file (a case-insensitive file
-// system, or two hard links).
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  return Run(Call::Stat, a, [&] { return ::lstat(a.c_str(), &sa); }) == 0 &&
-         Run(Call::Stat, b, [&] { return ::lstat(b.c_str(), &sb); }) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 // On a case-insensitive file system the target under its other letter case
 // is the file itself, which the kernel neither replaces nor renames in one
 // step; two steps through a temporary name change the letter case and still
@@ -84,6 +75,30 @@ bool IsRegularFile(const std::string& path) {
 bool FolderExists(const std::string& path) {
   struct stat st {};
   return Run(Call::Stat, path, [&] { return ::stat(path.c_str(), &st); }) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool AnythingAt(const std::string& path) {
+  struct stat st {};
+  return Run(Call::Stat, path, [&] { return ::lstat(path.c_str(), &st); }) == 0;
+}
+
+namespace {
+bool SameInode(const std::string& a, const std::string& b, struct stat& sa) {
+  struct stat sb {};
+  return Run(Call::Stat, a, [&] { return ::lstat(a.c_str(), &sa); }) == 0 &&
+         Run(Call::Stat, b, [&] { return ::lstat(b.c_str(), &sb); }) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  return SameInode(a, b, sa);
+}
+
+bool SameSoleName(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  return SameInode(a, b, sa) && sa.st_nlink == 1;
 }
 
 int MakeFolder(const std::string& path) {

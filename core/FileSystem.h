@@ -34,6 +34,15 @@ bool FileExists(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // True when a folder exists at path.
 bool FolderExists(const std::string& path);
+// True when anything is at path, a link that leads nowhere included: a
+// rename to path would fail.
+bool AnythingAt(const std::string& path);
+// Whether two paths name one file (the same name under another letter case
+// on a file system that ignores it, or two hard links).
+bool SameFile(const std::string& a, const std::string& b);
+// Whether two paths name one file that has no other name: the same name under
+// another letter case, never two hard links.
+bool SameSoleName(const std::string& a, const std::string& b);
 
 int MakeFolder(const std::string& path);
 int RemoveFile(const std::string& path);

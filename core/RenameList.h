@@ -34,6 +34,7 @@ struct RenameEntry {
   std::string NewExt;
   std::string Status;
   SharedText Location;  // the file's folder, with its trailing separator
+  int FailureError = 0;  // the system's error of the last failed run (ENOENT for a missing file)
 
   std::string OldFullPath() const;
   std::string NewFullPath() const;

@@ -1,5 +1,6 @@
 #include "Undo.h"
 
+#include <cerrno>
 #include <unordered_map>
 
 #include "FileSystem.h"
@@ -46,23 +47,27 @@ std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines) {
 }
 
 bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp,
-              std::chrono::milliseconds lockWait) {
+              const Progress& progress, std::chrono::milliseconds lockWait) {
   const HistoryLock lock(appFolder, lockWait);
   // Read again under the lock: the log may have grown since the dialog read it.
   const std::vector<HistoryLine> logLines = ReadHistoryLog(appFolder, stamp);
 
   std::vector<bool> undone(rows.size(), false);
   for (std::size_t pos = rows.size(); pos-- > 0;) {
+    if (progress) progress(rows.size() - 1 - pos, rows.size());
     UndoRow& row = rows[pos];
     const std::string current = row.Location() + row.line.NewNameExt;
-    if (!IsUndoable(row.line))
+    if (!IsUndoable(row.line)) {
       row.Status = kUndoStatusFailed;  // no run wrote this line: nothing is touched
-    else if (!fs::FileExists(current))
+    } else if (!fs::FileExists(current)) {
       row.Status = kUndoStatusMissing;
-    else if (fs::RenameNoReplace(current, row.line.OldFullPath) == 0)
+      row.FailureError = ENOENT;
+    } else if (const int error = fs::RenameNoReplace(current, row.line.OldFullPath); error == 0) {
       undone[pos] = true;
-    else
+    } else {
       row.Status = kUndoStatusFailed;
+      row.FailureError = error;
+    }
   }
   std::vector<HistoryLine> undoneLines;
   std::size_t kept = 0;

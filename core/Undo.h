@@ -6,6 +6,7 @@
 
 #include "History.h"
 #include "HistoryLock.h"
+#include "Progress.h"
 
 namespace quenlo {
 
@@ -16,6 +17,7 @@ inline constexpr const char* kUndoStatusFailed = "失败";
 struct UndoRow {
   HistoryLine line;
   std::string Status;
+  int FailureError = 0;  // the system's error of the failed undo (ENOENT for a missing file)
 
   // The file's old name with its extension, and its folder with the trailing
   // separator: the undo looks for the file under its new name in that folder.
@@ -27,16 +29,17 @@ std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines);
 
 // Gives each row's file its old name back by the rename rule, from the last
 // row to the first, so that names a run passed along a chain come back link
-// by link. Undone rows leave rows; the others get a failure text, a row whose
-// line no run could have written without touching anything. The stamp's log
-// then holds its lines minus those undone now, or is deleted when none is
-// left, so no record is lost while its file still has its new name. The
-// history is held from reading the log to rewriting it. Returns false when the
-// log could not be changed and stays as it was. While another window keeps
+// by link. Undone rows leave rows; the others get a failure text and the
+// system's error, a row whose line no run could have written without touching
+// anything. The stamp's log then holds its lines minus those undone now, or is
+// deleted when none is left, so no record is lost while its file still has
+// its new name. The history is held from reading the log to rewriting it.
+// Returns false when the log could not be changed and stays as it was.
+// progress hears of every row before it is tried. While another window keeps
 // the history beyond lockWait, HistoryBusy is thrown; a failure to hold or
 // read it throws HistoryError; either way before any file is touched.
 bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp,
-              std::chrono::milliseconds lockWait = kHistoryLockWait);
+              const Progress& progress = {}, std::chrono::milliseconds lockWait = kHistoryLockWait);
 
 // Deletes the stamp's log when there is one; false when it could not be.
 // Throws like UndoRows when the history cannot be held.

@@ -1,24 +1,12 @@
 #include "HistoryAccess.h"
 
-#include <QApplication>
-
 #include "History.h"
 #include "HistoryLock.h"
 #include "Interaction.h"
 #include "ProductInfo.h"
+#include "WorkFeedback.h"
 
 namespace quenlo {
-
-namespace {
-
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-}  // namespace
 
 bool ChangeHistory(Interaction& ui, QWidget* owner, const std::function<void()>& change) {
   try {

@@ -32,6 +32,8 @@ class Interaction {
   virtual void ShowInFileManager(const QString& folder, const QString& file) = 0;
   // Opens an address in the desktop's default web browser; failures stay silent.
   virtual void OpenUrl(const QString& address) = 0;
+  // Paints a widget at once, without taking input, while long work runs.
+  virtual void Repaint(QWidget& widget) = 0;
 };
 
 // Shows an error that ended a command (what failed, the path and the system's
@@ -47,6 +49,10 @@ class QtInteraction : public Interaction {
   int Run(QDialog& dialog) override;
   void ShowInFileManager(const QString& folder, const QString& file) override;
   void OpenUrl(const QString& address) override;
+  void Repaint(QWidget& widget) override;
+
+ private:
+  QString pickFolder_;  // where the file dialog opens: the home folder, then the last one used
 };
 
 }  // namespace quenlo

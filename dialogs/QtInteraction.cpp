@@ -3,9 +3,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QTreeView>
 #include <QUrl>
 
 #include "Interaction.h"
@@ -37,16 +40,20 @@ int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const 
 // name of a file that does not exist yet can be typed. Qt's own multi-file
 // mode refuses such a name, so the dialog runs in the any-file mode with
 // multiple selection in its views and accepts every picked name itself.
+// The dialog opens in folder and can be resized; the columns of its detail
+// view fit their content.
 class PickFilesDialog : public QFileDialog {
  public:
-  explicit PickFilesDialog(QWidget* owner) : QFileDialog(owner) {
+  PickFilesDialog(QWidget* owner, const QString& folder) : QFileDialog(owner, QString(), folder) {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::AnyFile);
     for (const char* view : {"listView", "treeView"})
       if (auto* v = findChild<QAbstractItemView*>(view)) v->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSizeGripEnabled(false);
-    setFixedSize(sizeHint().expandedTo(QSize(680, 440)));
+    if (auto* details = findChild<QTreeView*>("treeView"))
+      details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setSizeGripEnabled(true);
+    resize(sizeHint().expandedTo(QSize(680, 440)));
   }
 
   QStringList Picked() const { return picked_; }
@@ -86,8 +93,9 @@ bool QtInteraction::Ask(QWidget* owner, const QString& title, const QString& tex
 }
 
 QStringList QtInteraction::PickFiles(QWidget* owner) {
-  PickFilesDialog dialog(owner);
+  PickFilesDialog dialog(owner, pickFolder_.isEmpty() ? QDir::homePath() : pickFolder_);
   if (dialog.exec() != QDialog::Accepted) return {};
+  pickFolder_ = dialog.directory().absolutePath();
   return dialog.Picked();
 }
 
@@ -112,5 +120,7 @@ void QtInteraction::ShowInFileManager(const QString& folder, const QString& file
 }
 
 void QtInteraction::OpenUrl(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+
+void QtInteraction::Repaint(QWidget& widget) { widget.repaint(); }
 
 }  // namespace quenlo

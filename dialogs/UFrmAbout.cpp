@@ -25,7 +25,7 @@ TFrmAbout::TFrmAbout(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
   auto* StaticText4 = NamedControl<QLabel>(this, "StaticText4", QStringLiteral("QQ：") + kContactNumber);
   auto* StaticText3 = NamedControl<QLabel>(this, "StaticText3", QStringLiteral("官方主页："));
   TxtHomePage = NamedControl<QLabel>(this, "TxtHomePage", kHomePage);
-  SetTextColor(*TxtHomePage, QColor(0, 0, 255));
+  TxtHomePage->setForegroundRole(QPalette::Link);  // blue on a light theme, readable on a dark one
   TxtHomePage->setCursor(Qt::PointingHandCursor);
   TxtHomePage->setFocusPolicy(Qt::NoFocus);
   TxtHomePage->installEventFilter(this);

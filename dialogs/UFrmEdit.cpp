@@ -28,6 +28,9 @@ TFrmEdit::TFrmEdit(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) 
   StaticText2->setBuddy(TxtNew);
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmEdit::BtnOKClick);
+  // What a screen reader calls each text box.
+  TxtOld->setAccessibleName(QStringLiteral("原文件名"));
+  TxtNew->setAccessibleName(QStringLiteral("新文件名"));
 
   PlaceControls(*this, {357, 184},
                 {{GroupBox1, {16, 20, 325, 105}},

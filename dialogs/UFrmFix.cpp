@@ -25,6 +25,9 @@ TFrmFix::TFrmFix(Interaction&, QWidget* parent) : QDialog(parent) {
 
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmFix::BtnOKClick);
+  // What a screen reader calls each text box.
+  TxtPrefix->setAccessibleName(QStringLiteral("前缀"));
+  TxtSuffix->setAccessibleName(QStringLiteral("后缀"));
 
   PlaceControls(*this, {357, 193},
                 {{GroupBox1, {16, 20, 325, 117}},

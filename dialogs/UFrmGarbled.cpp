@@ -17,7 +17,7 @@ TFrmGarbled::TFrmGarbled(Interaction&, QWidget* parent) : QDialog(parent) {
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("源编码"));
   CmbEncoding = NamedControl<QComboBox>(GroupBox1, "CmbEncoding");
   CmbEncoding->setEditable(false);
-  CmbEncoding->setAccessibleName(GroupBox1->title());
+  // Alone in its group box, the drop-down list is told by the box's title.
   CmbEncoding->addItem(QStringLiteral("GBK/GB18030"), static_cast<int>(SourceEncoding::Gbk));
   CmbEncoding->addItem(QStringLiteral("Big5"), static_cast<int>(SourceEncoding::Big5));
   CmbEncoding->addItem(QStringLiteral("Shift-JIS"), static_cast<int>(SourceEncoding::ShiftJis));
@@ -25,14 +25,12 @@ TFrmGarbled::TFrmGarbled(Interaction&, QWidget* parent) : QDialog(parent) {
 
   auto* GroupBox2 = NamedControl<QGroupBox>(this, "GroupBox2", QStringLiteral("修复内容"));
   ChbInvalidBytes = NamedControl<QCheckBox>(GroupBox2, "ChbInvalidBytes", QStringLiteral("名称中的非 UTF-8 字节"));
-  ChbInvalidBytes->setAccessibleName(ChbInvalidBytes->text());
   ChbInvalidBytes->setChecked(true);
   ChbMisdecoded = NamedControl<QCheckBox>(GroupBox2, "ChbMisdecoded", QStringLiteral("被误解码的名称"));
   ChbMisdecoded->setChecked(true);
   auto* StaticText1 = NamedControl<QLabel>(GroupBox2, "StaticText1",
                                            QStringLiteral("名称曾被当作 Latin-1/Windows-1252 或 CP437 解码"));
   SetTextColor(*StaticText1, QColor(128, 128, 128));
-  ChbMisdecoded->setAccessibleName(ChbMisdecoded->text());
   ChbMisdecoded->setAccessibleDescription(StaticText1->text());
 
   const OkCancel buttons = MakeOkCancel(*this);

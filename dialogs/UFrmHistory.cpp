@@ -11,11 +11,13 @@
 #include <optional>
 
 #include "DialogFrame.h"
+#include "FailureReason.h"
 #include "HistoryAccess.h"
 #include "Interaction.h"
 #include "NamedControl.h"
 #include "ReportView.h"
 #include "Text.h"
+#include "WorkFeedback.h"
 
 namespace quenlo {
 
@@ -30,8 +32,12 @@ class UndoRowsModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    if (!index.isValid()) return {};
     const UndoRow& row = rows_[static_cast<std::size_t>(index.row())];
+    // A failed row tells why in its tooltip.
+    if (role == Qt::ToolTipRole)
+      return row.FailureError != 0 ? QString::fromStdString(FailureReason(row.FailureError)) : QVariant();
+    if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
       case 0: return Text(row.OldNameExt());
       case 1: return Text(row.line.NewNameExt);
@@ -70,13 +76,14 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-TFrmHistory::TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent)
-    : QDialog(parent), ui_(ui), appFolder_(std::move(appFolder)) {
+TFrmHistory::TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent, StatusProgress* progress)
+    : QDialog(parent), ui_(ui), appFolder_(std::move(appFolder)), progress_(progress) {
   SetUpDialogFrame(*this, QStringLiteral("撤消重命名"), TitleButtons::CloseAndHelp);
   auto* StaticText1 = NamedControl<QLabel>(this, "StaticText1", QStringLiteral("时间选择"));
   CmbFileNames = NamedControl<QComboBox>(this, "CmbFileNames");
   CmbFileNames->setEditable(false);
   CmbFileNames->setMaxVisibleItems(15);
+  StaticText1->setBuddy(CmbFileNames);  // a screen reader tells the list by its label
   auto* BtnReturn = Button(this, "BtnReturn", QStringLiteral("撤消"));
   auto* BtnDel = Button(this, "BtnDel", QStringLiteral("删除"));
   auto* BtnCancel = Button(this, "BtnCancel", QStringLiteral("取消"));
@@ -171,7 +178,11 @@ void TFrmHistory::BtnReturnClick() {
   if (!ConfirmFor(QStringLiteral("确定要撤消重命名？"))) return;
   // A log that cannot be brought in line with the rows left stays as it was;
   // lines undone meanwhile then report their files missing.
-  ChangeHistory(ui_, this, [&] { ChangeRows([&] { static_cast<void>(UndoRows(rows_, appFolder_, ChosenStamp())); }); });
+  ChangeHistory(ui_, this, [&] {
+    RunBusy(progress_, [&](const Progress& step) {
+      ChangeRows([&] { static_cast<void>(UndoRows(rows_, appFolder_, ChosenStamp(), step)); });
+    });
+  });
 }
 
 }  // namespace quenlo

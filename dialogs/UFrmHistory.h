@@ -12,6 +12,7 @@ class QTableView;
 namespace quenlo {
 
 class Interaction;
+class StatusProgress;
 class UndoRowsModel;
 
 // Offers the logged runs by their time, shows what a chosen run did, and
@@ -20,7 +21,8 @@ class TFrmHistory : public QDialog {
   Q_OBJECT
 
  public:
-  TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent = nullptr);
+  // progress, when given, shows how far an undo has come.
+  TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent = nullptr, StatusProgress* progress = nullptr);
   ~TFrmHistory() override;
 
  public slots:
@@ -39,6 +41,7 @@ class TFrmHistory : public QDialog {
 
   Interaction& ui_;
   const std::string appFolder_;
+  StatusProgress* const progress_;
   std::vector<UndoRow> rows_;
   UndoRowsModel* model_;
   QComboBox* CmbFileNames;

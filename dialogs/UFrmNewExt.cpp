@@ -57,6 +57,8 @@ TFrmNewExt::TFrmNewExt(Interaction&, QWidget* parent) : QDialog(parent) {
 
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmNewExt::BtnOKClick);
+  // What a screen reader calls each text box.
+  TxtExt->setAccessibleName(QStringLiteral("新扩展名"));
 
   FormCreate();
   PlaceControls(*this, {357, 184},

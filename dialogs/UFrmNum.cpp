@@ -30,6 +30,9 @@ TFrmNum::TFrmNum(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   RBtnM4 = NamedControl<QRadioButton>(GroupBox1, "RBtnM4", QStringLiteral("方式四"));
   auto* StaticText4 = NamedControl<QLabel>(GroupBox1, "StaticText4", QStringLiteral(" 数字 ＋ 文件名"));
   RBtnM1->setChecked(true);
+  // Typing a mode's text means that mode.
+  connect(TxtFileName1, &QLineEdit::textEdited, RBtnM1, [this] { RBtnM1->setChecked(true); });
+  connect(TxtFileName2, &QLineEdit::textEdited, RBtnM3, [this] { RBtnM3->setChecked(true); });
 
   auto* GroupBox2 = NamedControl<QGroupBox>(this, "GroupBox2", QStringLiteral("设置"));
   auto* StaticText5 = NamedControl<QLabel>(GroupBox2, "StaticText5", QStringLiteral("起始编号"));
@@ -41,6 +44,13 @@ TFrmNum::TFrmNum(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
 
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmNum::BtnOKClick);
+  // What a screen reader calls each text box.
+  TxtFileName1->setAccessibleName(QStringLiteral("方式一的文字"));
+  TxtFileName2->setAccessibleName(QStringLiteral("方式三的文字"));
+  TxtNumStart->setAccessibleName(QStringLiteral("起始编号"));
+  TxtNumInc->setAccessibleName(QStringLiteral("编号增量"));
+  // A drop-down list is told by the label beside it.
+  StaticText6->setBuddy(CmbNumBit);
 
   FormCreate();
   PlaceControls(*this, {357, 454},

@@ -25,12 +25,14 @@ TFrmReplace::TFrmReplace(Interaction&, QWidget* parent) : QDialog(parent) {
   TxtNew->setMaxLength(std::numeric_limits<int>::max());
   StaticText2->setBuddy(TxtNew);
   auto* GroupBox2 = NamedControl<QGroupBox>(this, "GroupBox2", QStringLiteral("设置"));
-  // Checked means that letter case is ignored, although the caption reads
-  // "case-sensitive": the state is handed over as it is.
-  ChbIgnoreCase = NamedControl<QCheckBox>(GroupBox2, "ChbIgnoreCase", QStringLiteral("区分大小写"));
+  // Checked means that letter case is ignored: the state is handed over as it is.
+  ChbIgnoreCase = NamedControl<QCheckBox>(GroupBox2, "ChbIgnoreCase", QStringLiteral("忽略大小写"));
   ChbIgnoreCase->setChecked(true);
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmReplace::BtnOKClick);
+  // What a screen reader calls each text box.
+  TxtOld->setAccessibleName(QStringLiteral("原字符"));
+  TxtNew->setAccessibleName(QStringLiteral("替换成"));
 
   PlaceControls(*this, {357, 272},
                 {{GroupBox1, {16, 20, 325, 129}},

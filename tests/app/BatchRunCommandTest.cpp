@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -69,6 +72,53 @@ class BatchRunCommandTest : public QObject {
     QCOMPARE(f.Status(), QStringLiteral(" 选定 1 个文件"));
     QCOMPARE(f.ui.messages.back().icon, Interaction::Icon::Warning);
     QCOMPARE(f.ui.messages.back().text, QStringLiteral("操作结束，有 2 个文件重命名没有成功！"));
+  }
+
+  // The run takes no input, so the status bar is painted at once: the first
+  // entry at the start, later ones at most every 100 ms.
+  void progressShowsInTheStatusBarWhileTheRunGoes() {
+    MainWindowFixture f;
+    QStringList paths;
+    for (int i = 0; i < 1234; ++i) paths << QString("/nowhere/%1.txt").arg(i);
+    f.Add(paths);
+    QElapsedTimer clock;
+    clock.start();
+    f.window.findChild<QAction*>("ToolButton12_Action")->trigger();
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY(!f.ui.paints.empty());
+    QCOMPARE(f.ui.paints[0].text, QStringLiteral(" 正在重命名 0 / 1,234"));
+    QVERIFY(std::ssize(f.ui.paints) <= 1 + elapsed / 100);
+    for (const auto& paint : f.ui.paints) {
+      QVERIFY2(paint.text.startsWith(QStringLiteral(" 正在重命名 ")) && paint.text.endsWith(" / 1,234"),
+               qPrintable(paint.text));
+      QVERIFY(paint.busy);
+    }
+    QCOMPARE(f.Status(), QStringLiteral(" 1234 个文件"));
+    QVERIFY(!QGuiApplication::overrideCursor());
+  }
+
+  void theUndoShowsItsProgressInTheMainStatusBar() {
+    MainWindowFixture f;
+    f.Add({QString::fromStdString(f.dir.Touch("files/a.txt")), QString::fromStdString(f.dir.Touch("files/b.txt"))});
+    f.window.RunBatchRename();
+    f.ui.paints.clear();
+    QString statusAfterUndo;
+    f.ui.dialogs.push_back([&](QDialog& d) {
+      auto* times = d.findChild<QComboBox*>("CmbFileNames");
+      times->setCurrentIndex(0);
+      emit times->activated(0);
+      f.ui.answers.push_back(true);
+      d.findChild<QPushButton*>("BtnReturn")->click();
+      statusAfterUndo = f.Status();
+      return int(QDialog::Rejected);
+    });
+    f.window.MenuExec_CancelClick();
+    QVERIFY(f.dir.Exists("files/a.txt"));
+    QVERIFY(!f.ui.paints.empty());
+    QCOMPARE(f.ui.paints[0].text, QStringLiteral(" 正在撤消 0 / 2"));
+    QVERIFY(f.ui.paints[0].busy);
+    QCOMPARE(statusAfterUndo, QStringLiteral(" 就绪..."));
+    QVERIFY(!QGuiApplication::overrideCursor());
   }
 
   void aBlockedHistoryFolderShowsTheErrorAndTouchesNothing() {

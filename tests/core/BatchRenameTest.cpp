@@ -70,6 +70,25 @@ TEST(BatchRenameTest, FailuresStayWithTheirReasonAndNothingIsReplaced) {
   EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("same2", "target")});
 }
 
+// Each failed entry keeps the system's error beside its status text, and the
+// run tells its progress before every entry, from the bottom row up.
+TEST(BatchRenameTest, FailedEntriesKeepTheErrorAndEveryEntryIsReported) {
+  BatchFixture f;
+  f.Plan({{"gone", "x"}}, false);
+  f.Plan({{"taken", "other"}, {"other", "other2"}, {"denied", "d2"}, {"fine", "fine2"}});
+  f.dir.Touch("files/other2");
+  const ScopedFault readOnly(fs::Call::Rename, "files/denied", EROFS);
+  using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+  Pairs reported;
+  BatchRenameFiles(f.list, f.app, kNow, [&](std::size_t done, std::size_t total) { reported.emplace_back(done, total); });
+  std::vector<std::pair<std::string, int>> errors;
+  for (std::size_t i = 0; i < f.list.Count(); ++i)
+    errors.emplace_back(f.list.EntryAt(i).OldName, f.list.EntryAt(i).FailureError);
+  EXPECT_EQ(errors, (std::vector<std::pair<std::string, int>>{
+                        {"gone", ENOENT}, {"taken", EEXIST}, {"other", EEXIST}, {"denied", EROFS}}));
+  EXPECT_EQ(reported, (Pairs{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}}));
+}
+
 TEST(BatchRenameTest, AChainCompletesInOneRunOnlyWhenTheFreedNameIsTakenLater) {
   BatchFixture f;
   f.Plan({{"1", "2"}, {"2", "3"}});  // the lower entry frees "2" first
@@ -190,7 +209,7 @@ TEST(BatchRenameTest, WhileAnotherWindowHoldsTheHistoryTheRunTouchesNothing) {
   f.Plan({{"a", "b"}, {"gone", "x"}});
   std::filesystem::remove(f.dir.Path("files/gone"));
   const OtherWindow other(f.app);
-  EXPECT_THROW(BatchRenameFiles(f.list, f.app, kNow, std::chrono::milliseconds(50)), HistoryBusy);
+  EXPECT_THROW(BatchRenameFiles(f.list, f.app, kNow, {}, std::chrono::milliseconds(50)), HistoryBusy);
   EXPECT_EQ(f.Content("a"), "a");
   EXPECT_FALSE(f.dir.Exists("files/b"));
   EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"a:", "gone:"}));

@@ -68,6 +68,22 @@ TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {
   EXPECT_FALSE(f.LogExists());
 }
 
+// Each failed row keeps the system's error beside its status text, and the
+// undo tells its progress before every row, from the last up.
+TEST(UndoTest, FailedRowsKeepTheErrorAndEveryRowIsReported) {
+  UndoFixture f;
+  f.Run({{"a", "x"}, {"b", "y"}, {"c", "z"}});
+  std::filesystem::remove(f.dir.Path("files/y"));
+  f.dir.Touch("files/c", "taken meanwhile");
+  auto rows = f.Rows();
+  std::vector<std::pair<std::size_t, std::size_t>> reported;
+  UndoRows(rows, f.app, f.stamp, [&](std::size_t done, std::size_t total) { reported.emplace_back(done, total); });
+  std::vector<std::pair<std::string, int>> errors;
+  for (const UndoRow& row : rows) errors.emplace_back(row.OldNameExt(), row.FailureError);
+  EXPECT_EQ(errors, (std::vector<std::pair<std::string, int>>{{"c", EEXIST}, {"b", ENOENT}}));
+  EXPECT_EQ(reported, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 3}, {2, 3}}));
+}
+
 TEST(UndoTest, AChainIsUnwoundInOnePass) {
   UndoFixture f;
   f.Run({{"1", "2"}, {"2", "3"}, {"3", "4"}});  // the lowest entry frees its name first
@@ -169,7 +185,7 @@ TEST(UndoTest, WhileAnotherWindowHoldsTheHistoryNothingIsTouched) {
   const std::string log = f.LogText();
   auto rows = f.Rows();
   const OtherWindow other(f.app);
-  EXPECT_THROW(UndoRows(rows, f.app, f.stamp, std::chrono::milliseconds(50)), HistoryBusy);
+  EXPECT_THROW(UndoRows(rows, f.app, f.stamp, {}, std::chrono::milliseconds(50)), HistoryBusy);
   EXPECT_THROW(DeleteHistoryLog(f.app, f.stamp, std::chrono::milliseconds(50)), HistoryBusy);
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"a>x:"});
   EXPECT_EQ(f.Content("x"), "a");

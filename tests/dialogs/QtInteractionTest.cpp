@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include <unistd.h>
@@ -108,6 +111,40 @@ class QtInteractionTest : public QObject {
       QMetaObject::invokeMethod(dialog, "accept");
     });
     QCOMPARE(ui.PickFiles(nullptr), QStringList{QString::fromStdString(target)});
+  }
+
+  // The file dialog can be resized, its detail columns fit their content, and
+  // it opens in the home folder, then in the folder last picked from.
+  void fileDialogIsResizableAndRemembersItsFolder() {
+    TestDir home;
+    TestDir other;
+    other.Touch("a.txt");
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.Path()));
+    QtInteraction ui;
+    QStringList opened;
+    const auto pickIn = [&](const std::string& folder) {
+      WhenModalOpens([&, folder](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        opened << QDir(dialog->directory()).canonicalPath();
+        QVERIFY(dialog->isSizeGripEnabled());
+        QVERIFY(dialog->minimumSize() != dialog->maximumSize());
+        auto* details = dialog->findChild<QTreeView*>("treeView");
+        for (int column = 0; column < details->header()->count(); ++column)
+          QCOMPARE(details->header()->sectionResizeMode(column), QHeaderView::ResizeToContents);
+        if (folder.empty()) return dialog->reject();
+        dialog->setDirectory(QString::fromStdString(folder));
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("a.txt");
+        QMetaObject::invokeMethod(dialog, "accept");
+      });
+      return ui.PickFiles(nullptr);
+    };
+    QCOMPARE(pickIn(""), QStringList());
+    QCOMPARE(pickIn(other.Path()), QStringList{QString::fromStdString(other.Path("a.txt"))});
+    pickIn("");
+    qputenv("HOME", realHome);
+    const auto canonical = [](const TestDir& d) { return QDir(QString::fromStdString(d.Path())).canonicalPath(); };
+    QCOMPARE(opened, (QStringList{canonical(home), canonical(home), canonical(other)}));
   }
 };
 

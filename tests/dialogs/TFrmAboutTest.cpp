@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -34,13 +35,28 @@ class TFrmAboutTest : public QObject {
     QVERIFY(title.bold());
     QCOMPARE(title.pixelSize(), 19);
     auto* link = dialog.findChild<QLabel*>("TxtHomePage");
-    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(link->foregroundRole(), QPalette::Link);
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     auto* ok = dialog.findChild<QPushButton*>("BtnOK");
     QCOMPARE(ok->text(), QStringLiteral("确定"));
     QVERIFY(ok->isDefault());
     for (QWidget* w : dialog.findChildren<QWidget*>())
       QVERIFY2(w == ok || w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+  }
+
+  // Blue on a light theme, and whatever a dark theme gives its links.
+  void theLinkTakesTheColourOfLinksFromThePalette() {
+    const QPalette original = QApplication::palette();
+    for (const QColor link : {QColor(0, 0, 255), QColor(138, 180, 248)}) {
+      QPalette palette = original;
+      palette.setColor(QPalette::Link, link);
+      QApplication::setPalette(palette);
+      ScriptedInteraction ui;
+      TFrmAbout dialog(ui);
+      auto* label = dialog.findChild<QLabel*>("TxtHomePage");
+      QCOMPARE(label->palette().color(label->foregroundRole()), link);
+    }
+    QApplication::setPalette(original);
   }
 
   void layoutKeepsTheLinkBesideItsCaptionAndInside() {

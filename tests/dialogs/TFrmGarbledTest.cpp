@@ -43,10 +43,8 @@ class TFrmGarbledTest : public QObject {
     QVERIFY(misdecoded->isChecked());
     const QString hint = QStringLiteral("名称曾被当作 Latin-1/Windows-1252 或 CP437 解码");
     QCOMPARE(d.findChild<QLabel*>("StaticText1")->text(), hint);
-    // Screen readers name every input and explain the second kind of repair.
-    QCOMPARE(encoding->accessibleName(), QStringLiteral("源编码"));
-    QCOMPARE(invalid->accessibleName(), invalid->text());
-    QCOMPARE(misdecoded->accessibleName(), misdecoded->text());
+    // Screen readers explain the second kind of repair (the names of the
+    // inputs are checked with those of every dialog).
     QCOMPARE(misdecoded->accessibleDescription(), hint);
     QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
     QCOMPARE(TabOrder(d, "CmbEncoding"),

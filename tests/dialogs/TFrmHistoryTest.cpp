@@ -166,6 +166,26 @@ class TFrmHistoryTest : public QObject {
     QVERIFY(Rows(d).isEmpty());
   }
 
+  // A row that could not be undone tells why in its tooltip.
+  void failedRowsTellWhyInTheirTooltips() {
+    HistoryFixture f;
+    f.Run(kFirst, {{"a", "x"}, {"b", "y"}, {"c", "z"}, {"d", "w"}});
+    f.dir.Touch("files/a", "taken");
+    std::filesystem::remove(f.dir.Path("files/y"));
+    TFrmHistory d(f.ui, f.app);
+    Choose(d, 0);
+    f.ui.answers.push_back(true);
+    const ScopedFault denied(fs::Call::Rename, "files/z", EACCES);
+    Click(d, "BtnReturn");
+    const QAbstractItemModel* model = d.findChild<QTableView*>("LvFiles")->model();
+    QStringList tips;
+    for (int r = 0; r < model->rowCount(); ++r)
+      tips << model->index(r, 0).data().toString() + ":" + model->index(r, 3).data(Qt::ToolTipRole).toString();
+    // The log holds the run's lines from the bottom entry up.
+    QCOMPARE(tips, (QStringList{QStringLiteral("c:没有权限"), QStringLiteral("b:文件或文件夹不存在"),
+                                QStringLiteral("a:目标位置已有同名文件")}));
+  }
+
   void deleteAsksThenDropsTheLogAndTheEntry() {
     HistoryFixture f;
     f.Run(kFirst, {{"a", "x"}});

@@ -161,6 +161,24 @@ class TFrmNumTest : public QObject {
     QCOMPARE(d.findChild<QLineEdit*>("TxtNumStart")->text(), start);
     QCOMPARE(d.findChild<QLineEdit*>("TxtNumInc")->text(), step);
   }
+
+  // Typing a mode's text chooses that mode; text set by the program does not.
+  void typingAModesTextChoosesThatMode() {
+    ScriptedInteraction ui;
+    TFrmNum d(ui);
+    d.show();
+    QTest::keyClicks(d.findChild<QLineEdit*>("TxtFileName2"), "_trip");
+    QVERIFY(d.findChild<QRadioButton*>("RBtnM3")->isChecked());
+    QTest::keyClicks(d.findChild<QLineEdit*>("TxtFileName1"), "IMG_");
+    QVERIFY(d.findChild<QRadioButton*>("RBtnM1")->isChecked());
+    d.findChild<QRadioButton*>("RBtnM4")->click();
+    d.findChild<QLineEdit*>("TxtFileName2")->setText("set");
+    QVERIFY(d.findChild<QRadioButton*>("RBtnM4")->isChecked());
+    d.findChild<QPushButton*>("BtnOK")->click();
+    QCOMPARE(d.NumMode, 4);
+    QCOMPARE(d.FileName1, std::string("IMG_"));
+    QCOMPARE(d.FileName2, std::string("set"));
+  }
 };
 
 QTEST_MAIN(TFrmNumTest)

@@ -34,7 +34,7 @@ class TFrmReplaceTest : public QObject {
     QCOMPARE(d.findChild<QLabel*>("StaticText6")->text(), QStringLiteral("原字符"));
     QCOMPARE(d.findChild<QLabel*>("StaticText2")->text(), QStringLiteral("替换成"));
     auto* box = d.findChild<QCheckBox*>("ChbIgnoreCase");
-    QCOMPARE(box->text(), QStringLiteral("区分大小写"));
+    QCOMPARE(box->text(), QStringLiteral("忽略大小写"));  // checked ignores letter case, and says so
     QVERIFY(box->isChecked());
     QVERIFY(d.findChild<QLineEdit*>("TxtOld")->text().isEmpty());
     QVERIFY(d.findChild<QLineEdit*>("TxtNew")->text().isEmpty());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -20,6 +22,11 @@ class ScriptedInteraction : public quenlo::Interaction {
     QString title;
     QString text;
   };
+  // A label painted at once during long work, and whether the pointer showed busy.
+  struct Painted {
+    QString text;
+    bool busy;
+  };
 
   // Queued answers, taken in order. A question without a queued answer is
   // answered No, a pick without one is cancelled, and a dialog without a
@@ -32,6 +39,7 @@ class ScriptedInteraction : public quenlo::Interaction {
   std::vector<Asked> questions;
   std::vector<std::pair<QString, QString>> fileManagerCalls;  // folder, file
   std::vector<QString> openedUrls;
+  std::vector<Painted> paints;
   int unscripted = 0;
 
   void Message(QWidget*, Icon icon, const QString& title, const QString& text) override {
@@ -55,6 +63,11 @@ class ScriptedInteraction : public quenlo::Interaction {
     fileManagerCalls.emplace_back(folder, file);
   }
   void OpenUrl(const QString& address) override { openedUrls.push_back(address); }
+  void Repaint(QWidget& widget) override {
+    const auto* label = qobject_cast<QLabel*>(&widget);
+    const QCursor* pointer = QGuiApplication::overrideCursor();
+    paints.push_back({label ? label->text() : QString(), pointer && pointer->shape() == Qt::WaitCursor});
+  }
 
  private:
   template <class T>

@@ -1,0 +1,22 @@
+#include "FailureReason.h"
+
+#include <cerrno>
+
+#include "FileSystem.h"
+
+namespace quenlo {
+
+std::string FailureReason(int error) {
+  switch (error) {
+    case EEXIST:
+    case ENOTEMPTY: return "目标位置已有同名文件";
+    case EACCES:
+    case EPERM: return "没有权限";
+    case ENAMETOOLONG: return "文件名太长";
+    case EROFS: return "文件系统是只读的";
+    case ENOENT: return "文件或文件夹不存在";
+    default: return fs::Reason(error);
+  }
+}
+
+}  // namespace quenlo

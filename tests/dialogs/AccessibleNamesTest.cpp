@@ -1,0 +1,84 @@
+#include <QAccessible>
+#include <QComboBox>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "ScriptedInteraction.h"
+#include "TestDir.h"
+#include "UFrmEdit.h"
+#include "UFrmFix.h"
+#include "UFrmGarbled.h"
+#include "UFrmHistory.h"
+#include "UFrmNewExt.h"
+#include "UFrmNum.h"
+#include "UFrmReplace.h"
+
+using namespace quenlo;
+
+// A screen reader tells every text box and drop-down list by a name of its
+// own, not by the caption of the group box around it.
+class AccessibleNamesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyInputHasANameOfItsOwn_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    const struct {
+      const char* dialog;
+      const char* control;
+      QString name;
+    } rows[] = {{"TFrmNum", "TxtFileName1", QStringLiteral("方式一的文字")},
+                {"TFrmNum", "TxtFileName2", QStringLiteral("方式三的文字")},
+                {"TFrmNum", "TxtNumStart", QStringLiteral("起始编号")},
+                {"TFrmNum", "CmbNumBit", QStringLiteral("编号位数")},
+                {"TFrmNum", "TxtNumInc", QStringLiteral("编号增量")},
+                {"TFrmFix", "TxtPrefix", QStringLiteral("前缀")},
+                {"TFrmFix", "TxtSuffix", QStringLiteral("后缀")},
+                {"TFrmNewExt", "TxtExt", QStringLiteral("新扩展名")},
+                {"TFrmReplace", "TxtOld", QStringLiteral("原字符")},
+                {"TFrmReplace", "TxtNew", QStringLiteral("替换成")},
+                {"TFrmEdit", "TxtOld", QStringLiteral("原文件名")},
+                {"TFrmEdit", "TxtNew", QStringLiteral("新文件名")},
+                {"TFrmHistory", "CmbFileNames", QStringLiteral("时间选择")},
+                {"TFrmGarbled", "CmbEncoding", QStringLiteral("源编码")},
+                {"TFrmGarbled", "ChbInvalidBytes", QStringLiteral("名称中的非 UTF-8 字节")},
+                {"TFrmGarbled", "ChbMisdecoded", QStringLiteral("被误解码的名称")}};
+    for (const auto& row : rows)
+      QTest::newRow(QByteArray(row.dialog) + "." + row.control) << row.dialog << row.control << row.name;
+  }
+  void everyInputHasANameOfItsOwn() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    ScriptedInteraction ui;
+    TestDir dir;
+    const std::map<QString, std::function<std::unique_ptr<QDialog>()>> make = {
+        {"TFrmNum", [&] { return std::make_unique<TFrmNum>(ui); }},
+        {"TFrmFix", [&] { return std::make_unique<TFrmFix>(ui); }},
+        {"TFrmNewExt", [&] { return std::make_unique<TFrmNewExt>(ui); }},
+        {"TFrmReplace", [&] { return std::make_unique<TFrmReplace>(ui); }},
+        {"TFrmEdit", [&] { return std::make_unique<TFrmEdit>(ui); }},
+        {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
+        {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }}};
+    const std::unique_ptr<QDialog> d = make.at(dialog)();
+    QWidget* w = d->findChild<QWidget*>(control);
+    QVERIFY(w);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(accessible);
+    if (!qobject_cast<QComboBox*>(w)) {
+      QCOMPARE(accessible->text(QAccessible::Name), name);
+      return;
+    }
+    // A drop-down list's name is its chosen item; the label beside it tells
+    // it, before any group box around it, and a group box of its own alone.
+    const auto labels = accessible->relations(QAccessible::Label);
+    QVERIFY(!labels.isEmpty());
+    QCOMPARE(labels[0].first->text(QAccessible::Name), name);
+  }
+};
+
+QTEST_MAIN(AccessibleNamesTest)
+#include "AccessibleNamesTest.moc"
