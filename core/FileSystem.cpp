@@ -1,11 +1,14 @@
 #include "FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace quenlo::fs {
@@ -79,8 +82,8 @@ bool FolderExists(const std::string& path) {
   return Run(Call::Stat, path, [&] { return ::stat(path.c_str(), &st); }) == 0 && S_ISDIR(st.st_mode);
 }
 
-int MakeFolder(const std::string& path) {
-  return Run(Call::MakeFolder, path, [&] { return ::mkdir(path.c_str(), 0777); });
+int MakeFolder(const std::string& path, unsigned mode) {
+  return Run(Call::MakeFolder, path, [&] { return ::mkdir(path.c_str(), static_cast<mode_t>(mode)); });
 }
 
 int RemoveFile(const std::string& path) {
@@ -204,6 +207,65 @@ int ForEachLine(const std::string& path, const std::function<void(std::string_vi
   }
   if (!pending.empty()) deliver(pending);
   return file.Close();
+}
+
+int ForEachName(const std::string& folder, const std::function<void(std::string_view name)>& onName) {
+  int fd = -1;
+  if (const int error =
+          Run(Call::ListFolder, folder, [&] { return fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }))
+    return error;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      error = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") onName(name);
+  }
+  if (::closedir(dir) != 0 && error == 0) error = errno;
+  return error;
+}
+
+int KindAt(const std::string& path, Kind& kind) {
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path, [&] { return ::lstat(path.c_str(), &st); })) return error;
+  kind = S_ISDIR(st.st_mode) ? Kind::Folder : S_ISLNK(st.st_mode) ? Kind::Link : Kind::File;
+  return 0;
+}
+
+int RealPath(const std::string& path, std::string& real) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(nullptr, &std::free);
+  if (const int error = Run(Call::ResolveLink, path, [&] {
+        resolved.reset(::realpath(path.c_str(), nullptr));
+        return resolved ? 0 : -1;
+      }))
+    return error;
+  real = resolved.get();
+  return 0;
+}
+
+int CheckWritable(const std::string& folder) {
+  return Run(Call::Access, folder, [&] { return ::access(folder.c_str(), W_OK); });
+}
+
+int CurrentFolder(std::string& folder) {
+  std::unique_ptr<char, decltype(&std::free)> current(nullptr, &std::free);
+  if (const int error = Run(Call::CurrentFolder, {}, [&] {
+        current.reset(::getcwd(nullptr, 0));
+        return current ? 0 : -1;
+      }))
+    return error;
+  folder = current.get();
+  return 0;
 }
 
 std::string Reason(int error) { return std::strerror(error); }
