@@ -4,11 +4,13 @@
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
 
 #include "Interaction.h"
+#include "PathIntake.h"
 #include "ProductInfo.h"
 
 namespace quenlo {
@@ -61,7 +63,8 @@ class PickFilesDialog : public QFileDialog {
     for (const QString& file : files) {
       const QFileInfo info(file);
       if (info.isDir()) continue;
-      picked_.append(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath());
+      picked_.append(QFile::decodeName(
+          QByteArray::fromStdString(ResolveLink(QFile::encodeName(info.absoluteFilePath()).toStdString()))));
     }
     if (!picked_.isEmpty()) QDialog::accept();
   }

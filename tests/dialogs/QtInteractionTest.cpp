@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <unistd.h>
 
 #include "Interaction.h"
 #include "TestDir.h"
@@ -82,6 +83,24 @@ class QtInteractionTest : public QObject {
 
     WhenModalOpens([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
     QVERIFY(ui.PickFiles(nullptr).isEmpty());
+  }
+
+  // A picked link stands for the file it leads to, through a chain of links
+  // too, exactly as for paths handed over at start or dropped.
+  void fileDialogHandsBackWhereALinkLeads() {
+    TestDir dir;
+    dir.Touch("real/target.txt");
+    QVERIFY(::symlink("real/target.txt", dir.Path("first.txt").c_str()) == 0);
+    QVERIFY(::symlink("first.txt", dir.Path("second.txt").c_str()) == 0);
+    QtInteraction ui;
+    WhenModalOpens([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      dialog->setDirectory(QString::fromStdString(dir.Path()));
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"second.txt\" \"first.txt\"");
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const QString target = QString::fromStdString(dir.Path("real/target.txt"));
+    QCOMPARE(ui.PickFiles(nullptr), (QStringList{target, target}));
   }
 };
 
