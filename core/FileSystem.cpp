@@ -210,6 +210,11 @@ int ForEachLine(const std::string& path, const std::function<void(std::string_vi
 }
 
 int ForEachName(const std::string& folder, const std::function<void(std::string_view name)>& onName) {
+  return ForEachEntry(folder, [&](std::string_view name, std::optional<Kind>) { onName(name); });
+}
+
+int ForEachEntry(const std::string& folder,
+                 const std::function<void(std::string_view name, std::optional<Kind> kind)>& onEntry) {
   int fd = -1;
   if (const int error =
           Run(Call::ListFolder, folder, [&] { return fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }))
@@ -229,7 +234,13 @@ int ForEachName(const std::string& folder, const std::function<void(std::string_
       break;
     }
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") onName(name);
+    if (name == "." || name == "..") continue;
+    switch (entry->d_type) {
+      case DT_UNKNOWN: onEntry(name, std::nullopt); break;
+      case DT_DIR: onEntry(name, Kind::Folder); break;
+      case DT_LNK: onEntry(name, Kind::Link); break;
+      default: onEntry(name, Kind::File); break;
+    }
   }
   if (::closedir(dir) != 0 && error == 0) error = errno;
   return error;

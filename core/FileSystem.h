@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,12 @@ int ForEachName(const std::string& folder, const std::function<void(std::string_
 // anything else (a file).
 enum class Kind { File, Folder, Link };
 int KindAt(const std::string& path, Kind& kind);
+
+// Like ForEachName, with the kind of each entry as the listing tells it
+// without a further look at the entry; nothing where the file system does not
+// tell (then KindAt asks).
+int ForEachEntry(const std::string& folder,
+                 const std::function<void(std::string_view name, std::optional<Kind> kind)>& onEntry);
 // The path with every link in it followed and every "." and ".." taken out;
 // fails when it leads to nothing.
 int RealPath(const std::string& path, std::string& real);

@@ -57,19 +57,24 @@ int Resolve(std::string& path, fs::Kind& kind) {
 }
 
 // Adds the files directly inside folder, in name order; returns 0 or the
-// error of listing the folder (and then adds nothing of it).
+// error of listing the folder (and then adds nothing of it). Most entries are
+// files that the listing itself tells apart, so only links and entries of an
+// untold kind cost a further look.
 int TakeInFolder(const std::string& folder, PathIntake& intake) {
   std::vector<std::string> names;
-  if (const int error = fs::ForEachName(folder, [&](std::string_view name) {
-        if (name.front() != '.') names.emplace_back(name);
+  std::vector<bool> needsLook;
+  if (const int error = fs::ForEachEntry(folder, [&](std::string_view name, std::optional<fs::Kind> kind) {
+        if (name.front() == '.' || kind == fs::Kind::Folder) return;
+        names.emplace_back(name);
+        needsLook.push_back(kind != fs::Kind::File);
       }))
     return error;
   const std::vector<std::size_t> order =
       SortedOrder(names.size(), [&](std::size_t i) -> std::string_view { return names[i]; }, true);
   for (const std::size_t i : order) {
     std::string path = Joined(folder, names[i]);
-    fs::Kind kind{};
-    if (Resolve(path, kind) != 0)
+    fs::Kind kind = fs::Kind::File;
+    if (needsLook[i] && Resolve(path, kind) != 0)
       intake.Refused.push_back(std::move(path));
     else if (kind != fs::Kind::Folder)
       intake.Files.push_back(std::move(path));
