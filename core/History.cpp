@@ -51,24 +51,6 @@ void AppendEscaped(std::string& out, std::string_view field) {
   });
 }
 
-std::optional<std::string> Unescaped(std::string_view field) {
-  std::string out;
-  out.reserve(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '%') {
-      out += field[i];
-      continue;
-    }
-    if (i + 2 >= field.size()) return std::nullopt;
-    const int high = HexDigitValue(field[i + 1]);
-    const int low = HexDigitValue(field[i + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    out += static_cast<char>(high * 16 + low);
-    i += 2;
-  }
-  return out;
-}
-
 // Only an absolute old path and a bare new name can be undone without
 // reaching outside the old file's folder; anything else in a log did not come
 // from a run and is passed over.
@@ -126,8 +108,8 @@ std::optional<HistoryLine> ParseHistoryLine(std::string_view text) {
   if (bar == std::string_view::npos) return std::nullopt;
   HistoryLine line{std::string(text.substr(0, bar)), std::string(text.substr(bar + 1))};
   if (escaped) {
-    auto oldPath = Unescaped(line.OldFullPath);
-    auto newName = Unescaped(line.NewNameExt);
+    auto oldPath = PercentDecoded(line.OldFullPath);
+    auto newName = PercentDecoded(line.NewNameExt);
     if (!oldPath || !newName) return std::nullopt;
     line = {std::move(*oldPath), std::move(*newName)};
   }

@@ -104,19 +104,9 @@ std::optional<std::string> LocalPathOfUrl(std::string_view url) {
   // A query or a fragment would make the URL name something other than its
   // path; producers of file lists percent-encode those characters.
   if (!url.starts_with('/') || url.find_first_of("?#") != std::string_view::npos) return std::nullopt;
-  std::string path;
-  path.reserve(url.size());
-  for (std::size_t i = 0; i < url.size(); ++i) {
-    if (url[i] != '%') {
-      path += url[i];
-      continue;
-    }
-    const int high = i + 2 < url.size() ? HexDigitValue(url[i + 1]) : -1;
-    const int low = i + 2 < url.size() ? HexDigitValue(url[i + 2]) : -1;
-    if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
-    path += static_cast<char>(high * 16 + low);
-    i += 2;
-  }
+  // A path holds no NUL byte: an escaped one names no file.
+  std::optional<std::string> path = PercentDecoded(url);
+  if (!path || path->find('\0') != std::string::npos) return std::nullopt;
   return path;
 }
 
