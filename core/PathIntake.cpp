@@ -10,8 +10,10 @@ namespace quenlo {
 
 namespace {
 
-std::string Joined(const std::string& folder, std::string_view name) {
-  std::string path = folder;
+std::string Joined(std::string_view folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());  // one allocation for each of many names
+  path += folder;
   if (path.empty() || path.back() != kPathSeparator) path += kPathSeparator;
   path += name;
   return path;
@@ -61,18 +63,24 @@ int Resolve(std::string& path, fs::Kind& kind) {
 // files that the listing itself tells apart, so only links and entries of an
 // untold kind cost a further look.
 int TakeInFolder(const std::string& folder, PathIntake& intake) {
-  std::vector<std::string> names;
+  // All names in one buffer: name i ends at ends[i]. A big folder's names
+  // would otherwise cost one allocation each.
+  std::string names;
+  std::vector<std::size_t> ends;
   std::vector<bool> needsLook;
   if (const int error = fs::ForEachEntry(folder, [&](std::string_view name, std::optional<fs::Kind> kind) {
         if (name.front() == '.' || kind == fs::Kind::Folder) return;
-        names.emplace_back(name);
+        names += name;
+        ends.push_back(names.size());
         needsLook.push_back(kind != fs::Kind::File);
       }))
     return error;
-  const std::vector<std::size_t> order =
-      SortedOrder(names.size(), [&](std::size_t i) -> std::string_view { return names[i]; }, true);
-  for (const std::size_t i : order) {
-    std::string path = Joined(folder, names[i]);
+  const auto name = [&](std::size_t i) {
+    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(names).substr(begin, ends[i] - begin);
+  };
+  for (const std::size_t i : SortedOrder(ends.size(), name, true)) {
+    std::string path = Joined(folder, name(i));
     fs::Kind kind = fs::Kind::File;
     if (needsLook[i] && Resolve(path, kind) != 0)
       intake.Refused.push_back(std::move(path));
