@@ -5,31 +5,18 @@
 
 #include "FileSystem.h"
 #include "History.h"
+#include "HistoryHome.h"
 #include "Text.h"
 
 namespace quenlo {
 
 namespace {
 
-void MakeFolder(const std::string& folder, unsigned mode) {
-  const int error = fs::MakeFolder(folder, mode);
-  if (error != 0 && error != EEXIST) throw HistoryError("创建历史记录文件夹失败", folder, error);
-}
-
-// The history's home may not exist yet (a user's data folder the program has
-// never written to): the folders missing on the way are created private to
-// the user, as data folders are.
 void MakeHistoryFolder(const std::string& appFolder) {
   const std::string folder = HistoryFolder(appFolder);
   if (fs::FolderExists(folder)) return;
-  std::vector<std::string> missing;
-  for (std::string parent = appFolder; parent.size() > 1 && !fs::FolderExists(parent);) {
-    if (parent.back() == kPathSeparator) parent.pop_back();
-    missing.push_back(parent);
-    parent.erase(parent.rfind(kPathSeparator) + 1);
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) MakeFolder(*it, 0700);
-  MakeFolder(folder, 0777);
+  const int error = fs::MakeFolder(folder);
+  if (error != 0 && error != EEXIST) throw HistoryError("创建历史记录文件夹失败", folder, error);
 }
 
 // Closes and registers the log after a failure, so that the renames done
@@ -54,6 +41,9 @@ void MakeHistoryFolder(const std::string& appFolder) {
 }  // namespace
 
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now) {
+  // The home first: every history file lives in it, and on a first run in the
+  // user's data folder it may not exist yet.
+  MakeHistoryHome(appFolder);
   MakeHistoryFolder(appFolder);
   HistoryLogWriter log(HistoryLogPath(appFolder, HistoryStamp(now)));
   std::vector<bool> renamed(list.Count(), false);

@@ -219,12 +219,19 @@ int ForEachEntry(const std::string& folder,
   if (const int error =
           Run(Call::ListFolder, folder, [&] { return fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }))
     return error;
-  DIR* dir = ::fdopendir(fd);
+  DIR* const dir = ::fdopendir(fd);
   if (!dir) {
     const int error = errno;
-    ::close(fd);
+    ::close(fd);  // nothing was read; the error that counts is fdopendir's
     return error;
   }
+  // Closes the folder should onEntry throw; the normal end checks closedir.
+  struct Closer {
+    DIR* dir;
+    ~Closer() {
+      if (dir) ::closedir(dir);
+    }
+  } closer{dir};
   int error = 0;
   for (;;) {
     errno = 0;
@@ -242,6 +249,7 @@ int ForEachEntry(const std::string& folder,
       default: onEntry(name, Kind::File); break;
     }
   }
+  closer.dir = nullptr;
   if (::closedir(dir) != 0 && error == 0) error = errno;
   return error;
 }

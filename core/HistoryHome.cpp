@@ -1,6 +1,10 @@
 #include "HistoryHome.h"
 
+#include <cerrno>
+#include <vector>
+
 #include "FileSystem.h"
+#include "History.h"
 #include "Text.h"
 
 namespace quenlo {
@@ -26,6 +30,19 @@ std::string HistoryHome(const std::string& programFolder, const char* xdgDataHom
   else
     return WithSeparator(programFolder);
   return WithSeparator(dataHome) + "quenlo-rename/";
+}
+
+void MakeHistoryHome(const std::string& home) {
+  std::vector<std::string> missing;  // deepest first
+  for (std::string folder = home; folder.size() > 1 && !fs::FolderExists(folder);) {
+    if (folder.back() == kPathSeparator) folder.pop_back();
+    missing.push_back(folder);
+    folder.erase(folder.rfind(kPathSeparator) + 1);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    const int error = fs::MakeFolder(*it, 0700);
+    if (error != 0 && error != EEXIST) throw HistoryError("创建历史记录文件夹失败", *it, error);
+  }
 }
 
 }  // namespace quenlo

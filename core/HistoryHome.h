@@ -16,4 +16,9 @@ namespace quenlo {
 // The environment's values are passed in; nullptr stands for an unset one.
 std::string HistoryHome(const std::string& programFolder, const char* xdgDataHome, const char* home);
 
+// Creates the history's home (a folder with its trailing separator) with the
+// folders missing on the way, private to the user (mode 0700) as data folders
+// are; nothing when it exists. Throws HistoryError when one cannot be created.
+void MakeHistoryHome(const std::string& home);
+
 }  // namespace quenlo
