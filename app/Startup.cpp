@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -22,6 +23,19 @@ std::string AppFolder() {
   std::string folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
   if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
   return folder;
+}
+
+QIcon ProgramIcon() {
+  // One folder per size, named as on the desktop: 16x16, 22x22, ...
+  QIcon icon;
+  const QDir sizes(QStringLiteral(":/icons"));
+  for (const QString& size : sizes.entryList(QDir::Dirs)) icon.addFile(sizes.filePath(size + "/quenlo-rename.png"));
+  return icon;
+}
+
+void IdentifyProgram(QApplication& app) {
+  app.setWindowIcon(ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("quenlo-rename"));
 }
 
 }  // namespace quenlo

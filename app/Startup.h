@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <string>
 
 class QApplication;
@@ -12,5 +13,12 @@ bool InstallChineseTranslations(QApplication& app);
 
 // The executable's folder with its trailing separator, as the file system's bytes.
 std::string AppFolder();
+
+// The program's own icon, at every size built into the program.
+QIcon ProgramIcon();
+
+// Gives every window the program's icon and names the program's desktop
+// entry, so that task bars and window lists show the icon too.
+void IdentifyProgram(QApplication& app);
 
 }  // namespace quenlo

@@ -7,6 +7,8 @@
 
 #include "RenameList.h"
 
+class QDragMoveEvent;
+class QDropEvent;
 class QItemSelection;
 class QLabel;
 class QMenu;
@@ -29,6 +31,12 @@ class TFrmMain : public QMainWindow {
 
   RenameList& List() { return list_; }
 
+  // Adds paths handed over from outside (named at start, dropped onto the
+  // list): files, and the files directly inside folders. Relative paths are
+  // taken from currentFolder. The paths that could not be added are then
+  // listed in one message.
+  void AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder);
+
  public slots:
   void FormCreate();
   void RefreshStatusBar();
@@ -47,6 +55,9 @@ class TFrmMain : public QMainWindow {
   void LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
   // F2, Enter and a double-click: the manual rename when exactly one row is selected.
   void RenameSelectedRow();
+  // A drag over the list is welcome when it carries local files or folders.
+  void LvFilesDragOver(QDragMoveEvent* event);
+  void LvFilesDragDrop(QDropEvent* event);
 
   void RunBatchRename();
   void MenuExec_CancelClick();
@@ -67,6 +78,10 @@ class TFrmMain : public QMainWindow {
   void MenuHelp_HomeClick();
   void MenuHelp_CourseClick();
   void MenuHelp_AboutClick();
+
+ protected:
+  // Takes the drag and drop events of the list's viewport.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   using Handler = void (TFrmMain::*)();

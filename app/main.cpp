@@ -1,14 +1,24 @@
 #include <QApplication>
+#include <cstdlib>
 
+#include "FileSystem.h"
+#include "HistoryHome.h"
 #include "Interaction.h"
 #include "Startup.h"
 #include "UFrmMain.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  QApplication app(argc, argv);  // takes Qt's own options out of argv
   quenlo::InstallChineseTranslations(app);
+  quenlo::IdentifyProgram(app);
   quenlo::QtInteraction ui;
-  quenlo::TFrmMain window(ui, quenlo::AppFolder());
+  quenlo::TFrmMain window(
+      ui, quenlo::HistoryHome(quenlo::AppFolder(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
   window.showMaximized();
+  // The paths named on the command line, as the bytes the system gave them.
+  // Without a current folder (it was deleted) relative ones are refused.
+  std::string currentFolder;
+  if (quenlo::fs::CurrentFolder(currentFolder) != 0) currentFolder.clear();
+  window.AddHandedOverPaths(std::vector<std::string>(argv + 1, argv + argc), currentFolder);
   return QApplication::exec();
 }

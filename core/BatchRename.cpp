@@ -5,6 +5,7 @@
 
 #include "FileSystem.h"
 #include "History.h"
+#include "HistoryHome.h"
 #include "Text.h"
 
 namespace quenlo {
@@ -22,6 +23,9 @@ void MakeHistoryFolder(const std::string& appFolder) {
 
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now, const Progress& progress,
                       std::chrono::milliseconds lockWait) {
+  // The home first: every history file, the lock included, lives in it, and on
+  // a first run in the user's data folder it may not exist yet.
+  MakeHistoryHome(appFolder);
   const HistoryLock lock(appFolder, lockWait);
   MakeHistoryFolder(appFolder);
   HistoryLogWriter log(HistoryLogPath(appFolder, HistoryStamp(now)), lock);

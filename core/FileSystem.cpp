@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace quenlo::fs {
@@ -101,8 +103,8 @@ bool SameSoleName(const std::string& a, const std::string& b) {
   return SameInode(a, b, sa) && sa.st_nlink == 1;
 }
 
-int MakeFolder(const std::string& path) {
-  return Run(Call::MakeFolder, path, [&] { return ::mkdir(path.c_str(), 0777); });
+int MakeFolder(const std::string& path, unsigned mode) {
+  return Run(Call::MakeFolder, path, [&] { return ::mkdir(path.c_str(), static_cast<mode_t>(mode)); });
 }
 
 int RemoveFile(const std::string& path) {
@@ -275,10 +277,14 @@ int ForEachLine(const std::string& path, std::size_t maxLength,
 }
 
 int ForEachName(const std::string& folder, const std::function<void(std::string_view name)>& onName) {
+  return ForEachEntry(folder, [&](std::string_view name, std::optional<Kind>) { onName(name); });
+}
+
+int ForEachEntry(const std::string& folder,
+                 const std::function<void(std::string_view name, std::optional<Kind> kind)>& onEntry) {
   int fd = -1;
-  if (const int error = Run(Call::ListFolder, folder, [&] {
-        return fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      }))
+  if (const int error =
+          Run(Call::ListFolder, folder, [&] { return fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }))
     return error;
   DIR* const dir = ::fdopendir(fd);
   if (!dir) {
@@ -286,7 +292,7 @@ int ForEachName(const std::string& folder, const std::function<void(std::string_
     ::close(fd);  // nothing was read; the error that counts is fdopendir's
     return error;
   }
-  // Closes the folder should onName throw; the normal end checks closedir.
+  // Closes the folder should onEntry throw; the normal end checks closedir.
   struct Closer {
     DIR* dir;
     ~Closer() {
@@ -302,10 +308,50 @@ int ForEachName(const std::string& folder, const std::function<void(std::string_
       break;
     }
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") onName(name);
+    if (name == "." || name == "..") continue;
+    switch (entry->d_type) {
+      case DT_UNKNOWN: onEntry(name, std::nullopt); break;
+      case DT_DIR: onEntry(name, Kind::Folder); break;
+      case DT_LNK: onEntry(name, Kind::Link); break;
+      default: onEntry(name, Kind::File); break;
+    }
   }
-  if (::closedir(std::exchange(closer.dir, nullptr)) != 0 && error == 0) error = errno;
+  closer.dir = nullptr;
+  if (::closedir(dir) != 0 && error == 0) error = errno;
   return error;
+}
+
+int KindAt(const std::string& path, Kind& kind) {
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path, [&] { return ::lstat(path.c_str(), &st); })) return error;
+  kind = S_ISDIR(st.st_mode) ? Kind::Folder : S_ISLNK(st.st_mode) ? Kind::Link : Kind::File;
+  return 0;
+}
+
+int RealPath(const std::string& path, std::string& real) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(nullptr, &std::free);
+  if (const int error = Run(Call::ResolveLink, path, [&] {
+        resolved.reset(::realpath(path.c_str(), nullptr));
+        return resolved ? 0 : -1;
+      }))
+    return error;
+  real = resolved.get();
+  return 0;
+}
+
+int CheckWritable(const std::string& folder) {
+  return Run(Call::Access, folder, [&] { return ::access(folder.c_str(), W_OK); });
+}
+
+int CurrentFolder(std::string& folder) {
+  std::unique_ptr<char, decltype(&std::free)> current(nullptr, &std::free);
+  if (const int error = Run(Call::CurrentFolder, {}, [&] {
+        current.reset(::getcwd(nullptr, 0));
+        return current ? 0 : -1;
+      }))
+    return error;
+  folder = current.get();
+  return 0;
 }
 
 std::string Reason(int error) { return error == kNotRegularFile ? "不是普通文件" : std::strerror(error); }

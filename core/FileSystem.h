@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,10 @@ namespace quenlo::fs {
 // per-file outcomes stay values; callers that must stop turn them into
 // exceptions.
 
-enum class Call { Stat, MakeFolder, Rename, Link, Unlink, Open, Write, Truncate, Sync, Close, Read,
-                  ListFolder, Lock, ShortWrite };
+enum class Call {
+  Stat, MakeFolder, Rename, Link, Unlink, Open, Write, Truncate, Sync, Close, Read,
+  ListFolder, Lock, ShortWrite, Access, ResolveLink, CurrentFolder
+};
 
 // For tests: consulted before every call; a non-zero answer makes that call
 // fail with that error number instead of reaching the system. An empty hook
@@ -44,7 +47,8 @@ bool SameFile(const std::string& a, const std::string& b);
 // another letter case, never two hard links.
 bool SameSoleName(const std::string& a, const std::string& b);
 
-int MakeFolder(const std::string& path);
+// mode is narrowed by the process's umask, as the system does.
+int MakeFolder(const std::string& path, unsigned mode = 0777);
 int RemoveFile(const std::string& path);
 
 // The rename rule: gives the file at from the path to, and never replaces
@@ -119,6 +123,25 @@ int ForEachLine(const std::string& path, std::size_t maxLength,
 // Calls onName for every name in folder except "." and "..", in the order the
 // system gives them. Returns 0 or the error of opening or reading the folder.
 int ForEachName(const std::string& folder, const std::function<void(std::string_view name)>& onName);
+
+// What a path names, its final component not followed: a folder, a link, or
+// anything else (a file).
+enum class Kind { File, Folder, Link };
+int KindAt(const std::string& path, Kind& kind);
+
+// Like ForEachName, with the kind of each entry as the listing tells it
+// without a further look at the entry; nothing where the file system does not
+// tell (then KindAt asks).
+int ForEachEntry(const std::string& folder,
+                 const std::function<void(std::string_view name, std::optional<Kind> kind)>& onEntry);
+// The path with every link in it followed and every "." and ".." taken out;
+// fails when it leads to nothing.
+int RealPath(const std::string& path, std::string& real);
+// 0 when this process may create files in the folder, else why not (EROFS,
+// EACCES, ...).
+int CheckWritable(const std::string& folder);
+// The process's current folder.
+int CurrentFolder(std::string& folder);
 
 // The system's description of an error number.
 std::string Reason(int error);

@@ -59,24 +59,6 @@ void AppendEscaped(std::string& out, std::string_view field) {
   });
 }
 
-std::optional<std::string> Unescaped(std::string_view field) {
-  std::string out;
-  out.reserve(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '%') {
-      out += field[i];
-      continue;
-    }
-    if (i + 2 >= field.size()) return std::nullopt;
-    const int high = HexDigitValue(field[i + 1]);
-    const int low = HexDigitValue(field[i + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    out += static_cast<char>(high * 16 + low);
-    i += 2;
-  }
-  return out;
-}
-
 // Reads the lines of a history file. Where no regular file is, there are no
 // lines: a FIFO, a device or a link put in the place of a history file is
 // neither waited on nor followed.
@@ -163,8 +145,8 @@ std::optional<HistoryLine> ParseHistoryLine(std::string_view text) {
   if (bar == std::string_view::npos) return std::nullopt;
   HistoryLine line{std::string(text.substr(0, bar)), std::string(text.substr(bar + 1))};
   if (escaped) {
-    auto oldPath = Unescaped(line.OldFullPath);
-    auto newName = Unescaped(line.NewNameExt);
+    auto oldPath = PercentDecoded(line.OldFullPath);
+    auto newName = PercentDecoded(line.NewNameExt);
     if (!oldPath || !newName) return std::nullopt;
     line = {std::move(*oldPath), std::move(*newName)};
     if (line.OldFullPath.find('\0') != std::string::npos || line.NewNameExt.find('\0') != std::string::npos)

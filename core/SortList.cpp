@@ -120,14 +120,14 @@ int CompareAsciiNoCase(std::string_view a, std::string_view b) {
   return keyA.compare(keyB);
 }
 
-void SortList(RenameList& list, Column column, bool ascending) {
-  const std::size_t count = list.Count();
-  // All keys in one buffer, each computed once: entry i's key ends at ends[i].
+std::vector<std::size_t> SortedOrder(std::size_t count, const std::function<std::string_view(std::size_t)>& textAt,
+                                     bool ascending) {
+  // All keys in one buffer, each computed once: position i's key ends at ends[i].
   SortKeyEncoder encoder;
   std::string keys;
   std::vector<std::size_t> ends(count);
   for (std::size_t i = 0; i < count; ++i) {
-    encoder.Append(keys, EntryField(list.EntryAt(i), column));
+    encoder.Append(keys, textAt(i));
     ends[i] = keys.size();
   }
   const auto key = [&](std::size_t i) {
@@ -147,7 +147,12 @@ void SortList(RenameList& list, Column column, bool ascending) {
     std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) { return less(b, a); });
   std::vector<std::size_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = items[i].pos;
-  list.Reorder(order);
+  return order;
+}
+
+void SortList(RenameList& list, Column column, bool ascending) {
+  list.Reorder(SortedOrder(
+      list.Count(), [&](std::size_t i) -> std::string_view { return EntryField(list.EntryAt(i), column); }, ascending));
 }
 
 }  // namespace quenlo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "RenameList.h"
 
@@ -12,6 +15,12 @@ namespace quenlo {
 // A byte that is no valid UTF-8 sorts after every character, by its value.
 // Negative when a comes first, zero when equal, positive when b comes first.
 int CompareAsciiNoCase(std::string_view a, std::string_view b);
+
+// The positions 0 .. count - 1 ordered by textAt(position) under
+// CompareAsciiNoCase, ascending or descending; positions whose texts compare
+// equal keep their order. Each text is read and turned into its key once.
+std::vector<std::size_t> SortedOrder(std::size_t count, const std::function<std::string_view(std::size_t)>& textAt,
+                                     bool ascending);
 
 // Reorders the entries by the field of column under CompareAsciiNoCase,
 // ascending or descending; entries whose fields compare equal keep their

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ inline constexpr int HexDigitValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+// The text with every "%" and two hexadecimal digits turned into the byte they
+// stand for; nothing when a "%" is not followed by two such digits.
+std::optional<std::string> PercentDecoded(std::string_view text);
 
 // The last component of a path: what follows its last separator.
 inline std::string_view FinalComponent(std::string_view path) {

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include "Interaction.h"
+#include "PathIntake.h"
 #include "ProductInfo.h"
 
 namespace quenlo {
@@ -68,7 +70,8 @@ class PickFilesDialog : public QFileDialog {
     for (const QString& file : files) {
       const QFileInfo info(file);
       if (info.isDir()) continue;
-      picked_.append(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath());
+      picked_.append(QFile::decodeName(
+          QByteArray::fromStdString(ResolveLink(QFile::encodeName(info.absoluteFilePath()).toStdString()))));
     }
     if (!picked_.isEmpty()) QDialog::accept();
   }

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "FaultInjection.h"
@@ -141,6 +143,39 @@ TEST(FileSystemTest, ForEachNameListsEveryNameButTheDotEntries) {
   EXPECT_EQ(fs::ForEachName(dir.Path("missing"), [](std::string_view) {}), ENOENT);
   const ScopedFault unreadable(fs::Call::ListFolder, dir.Path(), EACCES);
   EXPECT_EQ(fs::ForEachName(dir.Path(), [](std::string_view) {}), EACCES);
+}
+
+TEST(FileSystemTest, AListingNamesEveryEntryOnceWithTheKindItTells) {
+  TestDir dir;
+  dir.Touch("folder/file.txt");
+  dir.Touch("folder/.hidden");
+  dir.MakeFolder("folder/sub");
+  ASSERT_EQ(::symlink("file.txt", dir.Path("folder/link").c_str()), 0);
+  std::map<std::string, std::string> entries;
+  EXPECT_EQ(fs::ForEachEntry(dir.Path("folder"),
+                             [&](std::string_view name, std::optional<fs::Kind> kind) {
+                               fs::Kind looked{};
+                               // Where the listing does not tell, a look does.
+                               if (!kind) {
+                                 EXPECT_EQ(fs::KindAt(dir.Path("folder/" + std::string(name)), looked), 0);
+                               }
+                               const char* kinds[] = {"file", "folder", "link"};
+                               entries[std::string(name)] += kinds[int(kind.value_or(looked))];
+                             }),
+            0);
+  EXPECT_EQ(entries, (std::map<std::string, std::string>{
+                         {".hidden", "file"}, {"file.txt", "file"}, {"link", "link"}, {"sub", "folder"}}));
+  std::set<std::string> names;
+  EXPECT_EQ(fs::ForEachName(dir.Path("folder"), [&](std::string_view name) { names.emplace(name); }), 0);
+  EXPECT_EQ(names, (std::set<std::string>{".hidden", "file.txt", "link", "sub"}));
+
+  const auto count = [&](const std::string& path) {
+    return fs::ForEachName(path, [](std::string_view) { ADD_FAILURE() << "a name from a failed listing"; });
+  };
+  EXPECT_EQ(count(dir.Path("missing")), ENOENT);
+  EXPECT_EQ(count(dir.Path("folder/file.txt")), ENOTDIR);
+  const ScopedFault locked(fs::Call::ListFolder, "folder", EACCES);
+  EXPECT_EQ(count(dir.Path("folder")), EACCES);
 }
 
 }  // namespace

@@ -99,18 +99,22 @@ class QtInteractionTest : public QObject {
     QVERIFY(ui.PickFiles(nullptr).isEmpty());
   }
 
-  void aPickedLinkComesBackAsItsTarget() {
+  // A picked link stands for the file it leads to, through a chain of links
+  // too, exactly as for paths handed over at start or dropped.
+  void fileDialogHandsBackWhereALinkLeads() {
     TestDir dir;
-    const std::string target = dir.Touch("real/target.txt");
-    QVERIFY(::symlink(target.c_str(), dir.Path("link.txt").c_str()) == 0);
+    dir.Touch("real/target.txt");
+    QVERIFY(::symlink("real/target.txt", dir.Path("first.txt").c_str()) == 0);
+    QVERIFY(::symlink("first.txt", dir.Path("second.txt").c_str()) == 0);
     QtInteraction ui;
     WhenModalOpens([&](QWidget* w) {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       dialog->setDirectory(QString::fromStdString(dir.Path()));
-      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("link.txt");
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"second.txt\" \"first.txt\"");
       QMetaObject::invokeMethod(dialog, "accept");
     });
-    QCOMPARE(ui.PickFiles(nullptr), QStringList{QString::fromStdString(target)});
+    const QString target = QString::fromStdString(dir.Path("real/target.txt"));
+    QCOMPARE(ui.PickFiles(nullptr), (QStringList{target, target}));
   }
 
   // The file dialog can be resized, its detail columns fit their content, and
