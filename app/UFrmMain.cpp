@@ -1,22 +1,20 @@
 #include "UFrmMain.h"
 
-#include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
-#include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTableView>
 #include <QToolButton>
 #include <exception>
 
+#include "FileNameText.h"
 #include "FileSystem.h"
 #include "Interaction.h"
-#include "PathIntake.h"
 #include "ProductInfo.h"
 #include "RenameListModel.h"
 #include "ReportView.h"
@@ -130,26 +128,6 @@ const CommandKey kCommandKeys[] = {
     {Qt::CTRL | Qt::Key_O, {"MenuFile_AddFiles"}, &TFrmMain::MenuFile_AddFilesClick},
     {Qt::CTRL | Qt::Key_Z, {"MenuExec_Cancel"}, &TFrmMain::MenuExec_CancelClick},
 };
-
-QString Text(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-
-// The paths that could not be added: the first ten, then how many there were in all.
-QString RefusedPathsText(const std::vector<std::string>& refused) {
-  constexpr std::size_t kShown = 10;
-  QString text = QStringLiteral("以下路径不存在或无法读取，没有添加：");
-  for (std::size_t i = 0; i < refused.size() && i < kShown; ++i) text += "\n" + Text(refused[i]);
-  if (refused.size() > kShown) text += QStringLiteral("\n等 %1 个").arg(refused.size());
-  return text;
-}
-
-// The local paths a drag carries, read from the raw bytes of its file list so
-// that names that are no valid UTF-8 arrive unchanged.
-std::vector<std::string> DraggedPaths(const QMimeData& data) {
-  const QString kUriList = QStringLiteral("text/uri-list");
-  if (!data.hasFormat(kUriList)) return {};
-  const QByteArray bytes = data.data(kUriList);
-  return LocalPathsOfUriList(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
 
 }  // namespace
 
@@ -272,23 +250,6 @@ void TFrmMain::Wire(QAction* action, Handler handler) {
   connect(action, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
 }
 
-bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == LvFiles->viewport()) {
-    switch (event->type()) {
-      case QEvent::DragEnter:
-      case QEvent::DragMove:
-        LvFilesDragOver(static_cast<QDragMoveEvent*>(event));
-        return true;
-      case QEvent::Drop:
-        LvFilesDragDrop(static_cast<QDropEvent*>(event));
-        return true;
-      default:
-        break;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
 void TFrmMain::RunCommand(const std::function<void()>& command) {
   try {
     command();
@@ -379,38 +340,6 @@ void TFrmMain::MenuFile_AddFilesClick() {
   RefreshStatusBar();
 }
 
-void TFrmMain::AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder) {
-  RunCommand([&] {
-    const PathIntake intake = TakeInPaths(paths, currentFolder);
-    ReshapeList([&] { list_.AddFiles(intake.Files); });
-    RefreshStatusBar();
-    if (!intake.Refused.empty())
-      ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), RefusedPathsText(intake.Refused));
-  });
-}
-
-// The list only takes the paths in; the files stay where they are, so the
-// drop is a copy for the side that started the drag, never a move.
-void TFrmMain::LvFilesDragOver(QDragMoveEvent* event) {
-  if ((event->possibleActions() & Qt::CopyAction) && !DraggedPaths(*event->mimeData()).empty()) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
-
-void TFrmMain::LvFilesDragDrop(QDropEvent* event) {
-  const std::vector<std::string> paths = DraggedPaths(*event->mimeData());
-  if (paths.empty() || !(event->possibleActions() & Qt::CopyAction)) {
-    event->ignore();
-    return;
-  }
-  event->setDropAction(Qt::CopyAction);
-  event->accept();
-  AddHandedOverPaths(paths, {});
-}
-
 void TFrmMain::MenuFile_ClearClick() {
   ReshapeList([&] { list_.Clear(); });
   RefreshStatusBar();
@@ -425,7 +354,7 @@ void TFrmMain::PMenu_DelClick() {
   const bool yes =
       selected == 1
           ? ui_.Ask(this, QStringLiteral("确认文件删除？"),
-                    QStringLiteral("确实要将这“%1”从列表中移除吗？").arg(Text(first.OldName + first.OldExt)))
+                    QStringLiteral("确实要将这“%1”从列表中移除吗？").arg(FileNameText(first.OldName + first.OldExt)))
           : ui_.Ask(this, QStringLiteral("确认删除多个文件？"),
                     QStringLiteral("确实要将这 %1 个文件从列表中移除吗？").arg(selected));
   if (!yes) return;
@@ -442,7 +371,7 @@ void TFrmMain::PMenu_OpenClick() {
     return;
   }
   const std::string path = entry->OldFullPath();
-  ui_.ShowInFileManager(Text(folder), fs::FileExists(path) ? Text(path) : QString());
+  ui_.ShowInFileManager(FileNameText(folder), fs::FileExists(path) ? FileNameText(path) : QString());
 }
 
 void TFrmMain::LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected) {

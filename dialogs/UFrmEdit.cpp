@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "DialogFrame.h"
+#include "FileNameText.h"
 #include "NamedControl.h"
 #include "Interaction.h"
 #include "Text.h"
@@ -50,8 +51,8 @@ void TFrmEdit::showEvent(QShowEvent* event) {
 }
 
 void TFrmEdit::FormShow() {
-  TxtOld->setText(QFile::decodeName(QByteArray::fromStdString(OldFileName)));
-  TxtNew->setText(QFile::decodeName(QByteArray::fromStdString(NewFileName)));
+  TxtOld->setText(FileNameText(OldFileName));
+  TxtNew->setText(FileNameText(NewFileName));
   TxtNew->setFocus();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 
 #include "DialogFrame.h"
 #include "FailureReason.h"
+#include "FileNameText.h"
 #include "HistoryAccess.h"
 #include "Interaction.h"
 #include "NamedControl.h"
@@ -39,10 +39,10 @@ class UndoRowsModel : public QAbstractTableModel {
       return row.FailureError != 0 ? QString::fromStdString(FailureReason(row.FailureError)) : QVariant();
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-      case 0: return Text(row.OldNameExt());
-      case 1: return Text(row.line.NewNameExt);
-      case 2: return Text(row.Status);
-      default: return Text(row.Location());
+      case 0: return FileNameText(row.OldNameExt());
+      case 1: return FileNameText(row.line.NewNameExt);
+      case 2: return FileNameText(row.Status);
+      default: return FileNameText(row.Location());
     }
   }
 
@@ -61,7 +61,6 @@ class UndoRowsModel : public QAbstractTableModel {
   void EndChange() { endResetModel(); }
 
  private:
-  static QString Text(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
   const std::vector<UndoRow>& rows_;
 };
 
