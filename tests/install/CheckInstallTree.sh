@@ -31,6 +31,7 @@ expected=(
   "action  share/kio/servicemenus/quenlo-rename.desktop"
   "file    share/metainfo/com.example.quenlo_rename.metainfo.xml"
   "file    share/icons/hicolor/scalable/apps/quenlo-rename.svg"
+  "file    share/doc/quenlo-rename/copyright"
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("png     share/icons/hicolor/${size}x${size}/apps/quenlo-rename.png ${size}x${size}")

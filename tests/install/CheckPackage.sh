@@ -25,7 +25,8 @@ for row in \
   "-rwxr-xr-x ./usr/share/kio/servicemenus/quenlo-rename.desktop" \
   "-rw-r--r-- ./usr/share/metainfo/com.example.quenlo_rename.metainfo.xml" \
   "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/quenlo-rename.svg" \
-  "-rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/quenlo-rename.png"; do
+  "-rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/quenlo-rename.png" \
+  "-rw-r--r-- ./usr/share/doc/quenlo-rename/copyright"; do
   grep -qxF -- "$row" <<<"$contents" || fail "package lacks: $row"
 done
 
