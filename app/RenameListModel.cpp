@@ -6,6 +6,7 @@
 #include <array>
 
 #include "FailureReason.h"
+#include "FileNameText.h"
 
 namespace quenlo {
 
@@ -13,10 +14,6 @@ namespace {
 const std::array<QString, kColumnCount> kCaptions = {
     QStringLiteral("原文件名"), QStringLiteral("原扩展名"), QStringLiteral("新文件名"),
     QStringLiteral("新扩展名"), QStringLiteral("执行状态"), QStringLiteral("位置")};
-
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A red that reads on the palette's background, light or dark.
 QColor ConflictColor() {
@@ -40,7 +37,7 @@ QVariant RenameListModel::data(const QModelIndex& index, int role) const {
   const auto pos = static_cast<std::size_t>(index.row());
   const auto column = static_cast<Column>(index.column());
   switch (role) {
-    case Qt::DisplayRole: return FromUtf8(EntryField(list_.EntryAt(pos), column));
+    case Qt::DisplayRole: return FileNameText(EntryField(list_.EntryAt(pos), column));
     case Qt::ForegroundRole:
       if (column != Column::NewName && column != Column::NewExt) return {};
       if (conflicts_.At(list_, pos).kind == ConflictKind::None) return {};
@@ -54,10 +51,10 @@ QVariant RenameListModel::data(const QModelIndex& index, int role) const {
 QString RenameListModel::ToolTip(std::size_t pos) const {
   QStringList lines;
   const RenameEntry& entry = list_.EntryAt(pos);
-  if (entry.FailureError != 0 && !entry.Status.empty()) lines << FromUtf8(FailureReason(entry.FailureError));
+  if (entry.FailureError != 0 && !entry.Status.empty()) lines << QString::fromStdString(FailureReason(entry.FailureError));
   const Conflict conflict = conflicts_.At(list_, pos);
   if (conflict.kind != ConflictKind::None) {
-    const QString reason = FromUtf8(ConflictReason(conflict));
+    const QString reason = QString::fromStdString(ConflictReason(conflict));
     if (!lines.contains(reason)) lines << reason;
   }
   if (lines.isEmpty()) return {};

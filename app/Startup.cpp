@@ -20,9 +20,7 @@ bool InstallChineseTranslations(QApplication& app) {
 }
 
 std::string AppFolder() {
-  std::string folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-  if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
-  return folder;
+  return WithTrailingSeparator(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
 }
 
 QIcon ProgramIcon() {

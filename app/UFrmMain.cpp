@@ -172,7 +172,7 @@ void TFrmMain::BuildList() {
   connect(LvFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFrmMain::LvFilesSelectItem);
   // A double-click on a row renames it by hand; the view's activated signal
   // would fire on a single click on some desktops.
-  connect(LvFiles, &QAbstractItemView::doubleClicked, this, [this] { RunCommand([this] { RenameSelectedRow(); }); });
+  connect(LvFiles, &QAbstractItemView::doubleClicked, this, Command(&TFrmMain::RenameSelectedRow));
   LvFiles->viewport()->setAcceptDrops(true);
   LvFiles->viewport()->installEventFilter(this);
   setCentralWidget(LvFiles);
@@ -228,9 +228,7 @@ void TFrmMain::BuildToolBar() {
 // the keys, and the items only show them.
 void TFrmMain::BuildKeys() {
   const auto listen = [this](QKeySequence key, QWidget* on, Qt::ShortcutContext context, Handler handler) {
-    auto* shortcut = new QShortcut(key, on, nullptr, nullptr, context);
-    connect(shortcut, &QShortcut::activated, this,
-            [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    connect(new QShortcut(key, on, nullptr, nullptr, context), &QShortcut::activated, this, Command(handler));
   };
   for (const CommandKey& command : kCommandKeys) {
     listen(command.key, this, Qt::WindowShortcut, command.handler);
@@ -246,8 +244,11 @@ void TFrmMain::BuildKeys() {
 }
 
 void TFrmMain::Wire(QAction* action, Handler handler) {
-  if (!handler) return;
-  connect(action, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+  if (handler) connect(action, &QAction::triggered, this, Command(handler));
+}
+
+std::function<void()> TFrmMain::Command(Handler handler) {
+  return [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); };
 }
 
 void TFrmMain::RunCommand(const std::function<void()>& command) {

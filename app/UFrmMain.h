@@ -91,6 +91,8 @@ class TFrmMain : public QMainWindow {
   void BuildToolBar();
   void BuildKeys();
   void Wire(QAction* action, Handler handler);
+  // The handler as a command for a signal: run through RunCommand.
+  std::function<void()> Command(Handler handler);
   // Runs a command; an error that escapes it is shown in an error box and the
   // program goes on with the window and the list as the command left them.
   void RunCommand(const std::function<void()>& command);

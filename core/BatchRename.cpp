@@ -14,9 +14,7 @@ namespace {
 
 void MakeHistoryFolder(const std::string& appFolder) {
   const std::string folder = HistoryFolder(appFolder);
-  if (fs::FolderExists(folder)) return;
-  const int error = fs::MakeFolder(folder);
-  if (error != 0 && error != EEXIST) throw HistoryError("创建历史记录文件夹失败", folder, error);
+  if (!fs::FolderExists(folder)) MakeHistoryFolderAt(folder);
 }
 
 }  // namespace

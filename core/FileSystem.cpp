@@ -80,8 +80,8 @@ bool FolderExists(const std::string& path) {
 }
 
 bool AnythingAt(const std::string& path) {
-  struct stat st {};
-  return Run(Call::Stat, path, [&] { return ::lstat(path.c_str(), &st); }) == 0;
+  Kind kind{};
+  return KindAt(path, kind) == 0;
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "GarbledNames.h"
 
 #include <unicode/uchar.h>
-#include <unicode/ucnv.h>
 #include <unicode/uscript.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -9,10 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "IcuConverter.h"
 #include "Text.h"
 #include "Utf8.h"
 
@@ -20,23 +19,13 @@ namespace quenlo {
 
 namespace {
 
-struct CloseConverter {
-  void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using Converter = std::unique_ptr<UConverter, CloseConverter>;
-
-void Check(UErrorCode status, const char* name) {
-  if (U_FAILURE(status)) throw std::runtime_error(std::string("converter ") + name + " unavailable: " + u_errorName(status));
-}
-
 // A decoder that refuses, instead of substituting, every byte sequence that
 // is no text of its code page, a sequence cut off at the end included.
 Converter OpenStrictDecoder(const char* name) {
+  Converter converter = OpenConverter(name);
   UErrorCode status = U_ZERO_ERROR;
-  Converter converter(ucnv_open(name, &status));
-  Check(status, name);
   ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  Check(status, name);
+  CheckIcu(status, std::string("converter ") + name + " set-up failed");
   return converter;
 }
 

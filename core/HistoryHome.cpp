@@ -13,23 +13,18 @@ namespace {
 
 bool IsAbsolute(const char* path) { return path && path[0] == kPathSeparator; }
 
-std::string WithSeparator(std::string folder) {
-  if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
-  return folder;
-}
-
 }  // namespace
 
 std::string HistoryHome(const std::string& programFolder, const char* xdgDataHome, const char* home) {
-  if (fs::CheckWritable(programFolder) == 0) return WithSeparator(programFolder);
+  if (fs::CheckWritable(programFolder) == 0) return WithTrailingSeparator(programFolder);
   std::string dataHome;
   if (IsAbsolute(xdgDataHome))
     dataHome = xdgDataHome;
   else if (IsAbsolute(home))
-    dataHome = WithSeparator(home) + ".local/share";
+    dataHome = WithTrailingSeparator(home) + ".local/share";
   else
-    return WithSeparator(programFolder);
-  return WithSeparator(dataHome) + "quenlo-rename/";
+    return WithTrailingSeparator(programFolder);
+  return WithTrailingSeparator(dataHome) + "quenlo-rename/";
 }
 
 void MakeHistoryHome(const std::string& home) {
@@ -39,10 +34,12 @@ void MakeHistoryHome(const std::string& home) {
     missing.push_back(folder);
     folder.erase(folder.rfind(kPathSeparator) + 1);
   }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    const int error = fs::MakeFolder(*it, 0700);
-    if (error != 0 && error != EEXIST) throw HistoryError("创建历史记录文件夹失败", *it, error);
-  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) MakeHistoryFolderAt(*it, 0700);
+}
+
+void MakeHistoryFolderAt(const std::string& folder, unsigned mode) {
+  const int error = fs::MakeFolder(folder, mode);
+  if (error != 0 && error != EEXIST) throw HistoryError("创建历史记录文件夹失败", folder, error);
 }
 
 }  // namespace quenlo

@@ -21,4 +21,8 @@ std::string HistoryHome(const std::string& programFolder, const char* xdgDataHom
 // are; nothing when it exists. Throws HistoryError when one cannot be created.
 void MakeHistoryHome(const std::string& home);
 
+// Creates one folder of the history; one that another process made meanwhile
+// serves as well. Throws HistoryError when it cannot be created.
+void MakeHistoryFolderAt(const std::string& folder, unsigned mode = 0777);
+
 }  // namespace quenlo

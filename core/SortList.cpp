@@ -1,15 +1,13 @@
 #include "SortList.h"
 
-#include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "IcuConverter.h"
 #include "Text.h"
 #include "Utf8.h"
 
@@ -30,14 +28,12 @@ namespace {
 // invalid bytes by their own values.
 class SortKeyEncoder {
  public:
-  SortKeyEncoder() {
-    UErrorCode status = U_ZERO_ERROR;
-    converter_.reset(ucnv_open("gb18030", &status));
-    Check(status, "GB18030 converter unavailable");
+  SortKeyEncoder() : converter_(OpenConverter("gb18030")) {
     // Every Unicode scalar value has a GB18030 form; were one refused, the
     // conversion fails loudly instead of substituting a character.
+    UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(converter_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    Check(status, "GB18030 converter set-up failed");
+    CheckIcu(status, "GB18030 converter set-up failed");
   }
 
   void Append(std::string& key, std::string_view text) {
@@ -58,10 +54,6 @@ class SortKeyEncoder {
     char bytes[4];
     std::uint8_t length;  // 0 while not converted yet
   };
-
-  static void Check(UErrorCode status, const char* what) {
-    if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
-  }
 
   // Names use few distinct characters, so the converter runs once for each
   // distinct character of the basic plane, not once for each character.
@@ -84,15 +76,12 @@ class SortKeyEncoder {
     Encoded e{};
     UErrorCode status = U_ZERO_ERROR;
     const int32_t written = ucnv_fromUChars(converter_.get(), e.bytes, sizeof e.bytes, units, unitCount, &status);
-    Check(status, "GB18030 conversion failed");
+    CheckIcu(status, "GB18030 conversion failed");
     e.length = static_cast<std::uint8_t>(written);
     return e;
   }
 
-  struct CloseConverter {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-  };
-  std::unique_ptr<UConverter, CloseConverter> converter_;
+  Converter converter_;
   std::vector<Encoded> basicPlane_;  // by code point; filled as characters turn up
 };
 

@@ -34,6 +34,12 @@ inline constexpr int HexDigitValue(char c) {
 // stand for; nothing when a "%" is not followed by two such digits.
 std::optional<std::string> PercentDecoded(std::string_view text);
 
+// A folder's path as the program keeps folders: ending with the separator.
+inline std::string WithTrailingSeparator(std::string folder) {
+  if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
+  return folder;
+}
+
 // The last component of a path: what follows its last separator.
 inline std::string_view FinalComponent(std::string_view path) {
   return path.substr(path.rfind(kPathSeparator) + 1);

@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "FileNameText.h"
 #include "Interaction.h"
 #include "PathIntake.h"
 #include "ProductInfo.h"
@@ -70,8 +71,7 @@ class PickFilesDialog : public QFileDialog {
     for (const QString& file : files) {
       const QFileInfo info(file);
       if (info.isDir()) continue;
-      picked_.append(QFile::decodeName(
-          QByteArray::fromStdString(ResolveLink(QFile::encodeName(info.absoluteFilePath()).toStdString()))));
+      picked_.append(FileNameText(ResolveLink(QFile::encodeName(info.absoluteFilePath()).toStdString())));
     }
     if (!picked_.isEmpty()) QDialog::accept();
   }

@@ -116,7 +116,7 @@ void TFrmHistory::FormCreate() {
     // shows them, with a mark where they are not UTF-8.
     for (const std::string& stamp : ListHistoryLogs(appFolder_)) {
       const QByteArray bytes = QByteArray::fromStdString(stamp);
-      CmbFileNames->addItem(QString::fromUtf8(bytes), bytes);
+      CmbFileNames->addItem(FileNameText(stamp), bytes);
     }
   } catch (const HistoryError& error) {
     CmbFileNames->clear();
