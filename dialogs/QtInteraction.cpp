@@ -7,9 +7,7 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QMessageBox>
-#include <QTreeView>
 #include <QUrl>
 
 #include "FileNameText.h"
@@ -43,8 +41,9 @@ int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const 
 // name of a file that does not exist yet can be typed. Qt's own multi-file
 // mode refuses such a name, so the dialog runs in the any-file mode with
 // multiple selection in its views and accepts every picked name itself.
-// The dialog opens in folder and can be resized; the columns of its detail
-// view fit their content.
+// The dialog opens in folder. It keeps Qt's own size grip and detail columns
+// that fit their content: it is only given a size to start with, never a
+// fixed one.
 class PickFilesDialog : public QFileDialog {
  public:
   PickFilesDialog(QWidget* owner, const QString& folder) : QFileDialog(owner, QString(), folder) {
@@ -53,9 +52,6 @@ class PickFilesDialog : public QFileDialog {
     setFileMode(QFileDialog::AnyFile);
     for (const char* view : {"listView", "treeView"})
       if (auto* v = findChild<QAbstractItemView*>(view)) v->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    if (auto* details = findChild<QTreeView*>("treeView"))
-      details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    setSizeGripEnabled(true);
     resize(sizeHint().expandedTo(QSize(680, 440)));
   }
 
