@@ -1,6 +1,7 @@
 #include "RenameListModel.h"
 
 #include <QBrush>
+#include <QFileIconProvider>
 #include <QGuiApplication>
 #include <QPalette>
 #include <array>
@@ -22,7 +23,9 @@ QColor ConflictColor() {
 }
 }  // namespace
 
-RenameListModel::RenameListModel(RenameList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {}
+// The folder icon of the desktop's theme, as the file dialog shows it.
+RenameListModel::RenameListModel(RenameList& list, QObject* parent)
+    : QAbstractTableModel(parent), list_(list), folderIcon_(QFileIconProvider().icon(QFileIconProvider::Folder)) {}
 
 int RenameListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(list_.Count());
@@ -38,6 +41,9 @@ QVariant RenameListModel::data(const QModelIndex& index, int role) const {
   const auto column = static_cast<Column>(index.column());
   switch (role) {
     case Qt::DisplayRole: return FileNameText(EntryField(list_.EntryAt(pos), column));
+    case Qt::DecorationRole:
+      if (column != Column::OldName || !list_.EntryAt(pos).IsFolder) return {};
+      return folderIcon_;
     case Qt::ForegroundRole:
       if (column != Column::NewName && column != Column::NewExt) return {};
       if (conflicts_.At(list_, pos).kind == ConflictKind::None) return {};

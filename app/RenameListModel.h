@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 
 #include "PlanConflicts.h"
 #include "RenameList.h"
@@ -10,7 +11,8 @@ namespace quenlo {
 // Shows the rename list itself in a view: there is no second copy of the data.
 // Every change reaches the view as one notification, whatever its size.
 //
-// The planned names of an entry whose rename would fail are drawn in red, and
+// A folder's entry shows a folder icon beside its name. The planned names of
+// an entry whose rename would fail are drawn in red, and
 // a row tells in its tooltip why it would fail, or why it failed in the last
 // run. The conflicts are checked again at every change the model hears of.
 class RenameListModel : public QAbstractTableModel {
@@ -35,6 +37,7 @@ class RenameListModel : public QAbstractTableModel {
   QString ToolTip(std::size_t pos) const;
 
   RenameList& list_;
+  const QIcon folderIcon_;  // beside a folder's name
   // Filled by every change; the rows' looks at the disk are kept as the
   // view asks for them.
   mutable PlanConflicts conflicts_;

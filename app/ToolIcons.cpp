@@ -63,6 +63,12 @@ void Draw(QPainter& p, ToolPicture picture) {
       Lines(p, 3.5, 9.5, {4.5, 6.5, 8.5}, kBlue);
       Plus(p, {11.5, 11.5}, kGreen);
       break;
+    case ToolPicture::AddFolder:
+      // A folder with its tab, and the plus of the add-files picture.
+      Shape(p, {{0.5, 3.5}, {5.5, 3.5}, {7, 5}, {13.5, 5}, {13.5, 13.5}, {0.5, 13.5}}, QColor(240, 200, 90));
+      Lines(p, 1, 13, {6.5}, QColor(200, 150, 40));
+      Plus(p, {12, 12}, kGreen);
+      break;
     case ToolPicture::Filter:
       Shape(p, {{1.5, 2.5}, {14.5, 2.5}, {9.5, 8.5}, {9.5, 14.5}, {6.5, 12.5}, {6.5, 8.5}}, kOrange);
       break;

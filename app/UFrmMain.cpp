@@ -43,6 +43,7 @@ struct MenuLayout {
 const MenuLayout kMainMenus[] = {
     {"MenuFile", "文件(&F)",
      {{"MenuFile_AddFiles", "添加文件(&A)...", &TFrmMain::MenuFile_AddFilesClick, Always},
+      {"MenuFile_AddFolder", "添加文件夹(&D)...", &TFrmMain::MenuFile_AddFolderClick, Always},
       {"N5", "-", nullptr, Always},
       {"MenuFile_Filter", "过虑文件(&F)", &TFrmMain::MenuFile_FilterClick, ListNotEmpty},
       {"MenuFile_Clear", "清空列表(&C)", &TFrmMain::MenuFile_ClearClick, ListNotEmpty},
@@ -95,6 +96,7 @@ struct ToolButton {
 
 const ToolButton kToolButtons[] = {
     {"ToolButton1", "添加文件", ToolPicture::AddFiles, &TFrmMain::MenuFile_AddFilesClick},
+    {"ToolButton20", "添加文件夹", ToolPicture::AddFolder, &TFrmMain::MenuFile_AddFolderClick},
     {"ToolButton8", "文件过虑", ToolPicture::Filter, &TFrmMain::MenuFile_FilterClick},
     {"ToolButton10", "清空", ToolPicture::Clear, &TFrmMain::MenuFile_ClearClick},
     {"ToolButton16", nullptr, {}, nullptr},
@@ -126,6 +128,7 @@ const CommandKey kCommandKeys[] = {
     {Qt::Key_Delete, {"PMenu_Del"}, &TFrmMain::PMenu_DelClick},
     {Qt::Key_F2, {"MenuEdit_Rename", "PMenu_Rename"}, &TFrmMain::RenameSelectedRow},
     {Qt::CTRL | Qt::Key_O, {"MenuFile_AddFiles"}, &TFrmMain::MenuFile_AddFilesClick},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_O, {"MenuFile_AddFolder"}, &TFrmMain::MenuFile_AddFolderClick},
     {Qt::CTRL | Qt::Key_Z, {"MenuExec_Cancel"}, &TFrmMain::MenuExec_CancelClick},
 };
 
@@ -371,8 +374,9 @@ void TFrmMain::PMenu_OpenClick() {
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QStringLiteral("文件夹不存在。"));
     return;
   }
+  // A folder's entry opens the folder that holds it, with the folder selected.
   const std::string path = entry->OldFullPath();
-  ui_.ShowInFileManager(FileNameText(folder), fs::FileExists(path) ? FileNameText(path) : QString());
+  ui_.ShowInFileManager(FileNameText(folder), fs::ExistsAs(path, entry->IsFolder) ? FileNameText(path) : QString());
 }
 
 void TFrmMain::LvFilesSelectItem(const QItemSelection& selected, const QItemSelection& deselected) {

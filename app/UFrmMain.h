@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PathIntake.h"
 #include "RenameList.h"
 
 class QDragMoveEvent;
@@ -48,6 +49,7 @@ class TFrmMain : public QMainWindow {
   void PMenuPopup();
 
   void MenuFile_AddFilesClick();
+  void MenuFile_AddFolderClick();
   void MenuFile_ClearClick();
   void MenuFile_ExitClick();
   void PMenu_DelClick();
@@ -102,6 +104,10 @@ class TFrmMain : public QMainWindow {
   // Runs a change of the entries' fields in place, as one change of the view.
   void ChangeNames(const std::function<void()>& change);
   void ShowListSelection();
+  // Takes paths in with the busy pointer and adds what they hold to the list;
+  // the paths that added nothing are then listed in one message, each with
+  // why.
+  void TakeIn(const std::vector<std::string>& paths, const std::string& currentFolder, const FolderOptions& options);
 
   Interaction& ui_;
   const std::string appFolder_;
@@ -113,6 +119,7 @@ class TFrmMain : public QMainWindow {
   QLabel* statusPanel_;
   QMenu* PMenu;
   bool showingSelection_ = false;
+  std::string lastAddedFolder_;  // where the folder picker opens next
 };
 
 }  // namespace quenlo

@@ -1,5 +1,5 @@
-// The main window's intake of paths handed over from outside: named on the
-// command line at start, or dropped onto the list from a file manager. Both
+// The main window's intake of paths: named on the command line at start,
+// dropped onto the list from a file manager, or a folder chosen to add. All
 // go through one core intake that reads names as bytes.
 #include <QDropEvent>
 #include <QMimeData>
@@ -8,6 +8,7 @@
 #include "FileNameText.h"
 #include "Interaction.h"
 #include "PathIntake.h"
+#include "UFrmAddFolder.h"
 #include "UFrmMain.h"
 #include "WorkFeedback.h"
 
@@ -15,11 +16,13 @@ namespace quenlo {
 
 namespace {
 
-// The paths that could not be added: the first ten, then how many there were in all.
-QString RefusedPathsText(const std::vector<std::string>& refused) {
+// The paths that added nothing, each on its own line with why after it: the
+// first ten, then how many there were in all.
+QString RefusedPathsText(const std::vector<RefusedPath>& refused) {
   constexpr std::size_t kShown = 10;
-  QString text = QStringLiteral("以下路径不存在或无法读取，没有添加：");
-  for (std::size_t i = 0; i < refused.size() && i < kShown; ++i) text += "\n" + FileNameText(refused[i]);
+  QString text = QStringLiteral("以下路径没有添加：");
+  for (std::size_t i = 0; i < refused.size() && i < kShown; ++i)
+    text += "\n" + FileNameText(refused[i].Path) + QStringLiteral("（%1）").arg(QString::fromStdString(RefusalReason(refused[i])));
   if (refused.size() > kShown) text += QStringLiteral("\n等 %1 个").arg(refused.size());
   return text;
 }
@@ -53,17 +56,28 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmMain::AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder) {
-  RunCommand([&] {
-    PathIntake intake;
-    {
-      const BusyCursor busy;  // a folder of many files takes a moment to list
-      intake = TakeInPaths(paths, currentFolder);
-      ReshapeList([&] { list_.AddFiles(intake.Files); });
-    }
-    RefreshStatusBar();
-    if (!intake.Refused.empty())
-      ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), RefusedPathsText(intake.Refused));
-  });
+  RunCommand([&] { TakeIn(paths, currentFolder, {}); });
+}
+
+void TFrmMain::MenuFile_AddFolderClick() {
+  TFrmAddFolder dialog(ui_, this);
+  dialog.LastFolder = lastAddedFolder_;
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  lastAddedFolder_ = dialog.Folder;
+  TakeIn({dialog.Folder}, {}, dialog.Options);
+}
+
+void TFrmMain::TakeIn(const std::vector<std::string>& paths, const std::string& currentFolder,
+                      const FolderOptions& options) {
+  PathIntake intake;
+  {
+    const BusyCursor busy;  // a tree of many files takes a moment to list
+    intake = TakeInPaths(paths, currentFolder, options);
+    ReshapeList([&] { list_.AddPaths(intake.Paths); });
+  }
+  RefreshStatusBar();
+  if (!intake.Refused.empty())
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), RefusedPathsText(intake.Refused));
 }
 
 // The list only takes the paths in; the files stay where they are, so the

@@ -13,7 +13,10 @@ void ApplyPrefixSuffix(RenameList& list, std::string_view prefix, std::string_vi
 
 void ApplyNewExt(RenameList& list, std::string_view ext) {
   const std::size_t count = list.Count();
-  for (std::size_t pos = 0; pos < count; ++pos) list.EntryAt(pos).NewExt.assign(ext);
+  for (std::size_t pos = 0; pos < count; ++pos) {
+    RenameEntry& entry = list.EntryAt(pos);
+    if (!entry.IsFolder) entry.NewExt.assign(ext);  // a folder has no extension
+  }
 }
 
 }  // namespace quenlo

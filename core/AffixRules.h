@@ -11,8 +11,8 @@ namespace quenlo {
 // used as given; an empty one adds nothing. No other field changes.
 void ApplyPrefixSuffix(RenameList& list, std::string_view prefix, std::string_view suffix);
 
-// Gives every entry the NewExt ext, exactly as given (with its dot, if any).
-// No other field changes.
+// Gives every file's entry the NewExt ext, exactly as given (with its dot,
+// if any); a folder's extension stays empty. No other field changes.
 void ApplyNewExt(RenameList& list, std::string_view ext);
 
 }  // namespace quenlo

@@ -6,6 +6,7 @@
 #include "FileSystem.h"
 #include "History.h"
 #include "HistoryHome.h"
+#include "RunOrder.h"
 #include "Text.h"
 
 namespace quenlo {
@@ -31,15 +32,24 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
   // run however it ends, killed or stopped by a full disk included.
   RegisterHistoryLog(appFolder, log.Path(), lock);
 
+  const RunOrder order(list);
   std::vector<bool> renamed(list.Count(), false);
-  const auto removeRenamed = [&] { list.RemoveWhere([&](std::size_t pos, const RenameEntry&) { return renamed[pos]; }); };
+  FolderMoves moves;
+  // What the run did, put into the list: the renamed entries leave it, and
+  // those left inside a renamed folder get its new path as their Location.
+  const auto settle = [&] {
+    list.RemoveWhere([&](std::size_t pos, const RenameEntry&) { return renamed[pos]; });
+    moves.Relocate(list);
+  };
   try {
-    const std::size_t total = list.Count();
-    for (std::size_t pos = total; pos-- > 0;) {
-      if (progress) progress(total - 1 - pos, total);
+    const std::size_t total = order.Count();
+    for (std::size_t step = 0; step < total; ++step) {
+      if (progress) progress(step, total);
+      const std::size_t pos = order[step];
       RenameEntry& entry = list.EntryAt(pos);
-      const std::string oldPath = entry.OldFullPath();
-      if (!fs::FileExists(oldPath)) {
+      std::string oldPath = entry.OldFullPath();
+      // A link is renamed itself, so it is never followed to be found.
+      if (!fs::ExistsAs(oldPath, entry.IsFolder)) {
         entry.Status = kStatusSourceMissing;
         entry.FailureError = ENOENT;
         continue;
@@ -51,6 +61,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
       log.Write({oldPath, std::string(FinalComponent(newPath))});
       if (const int error = fs::RenameNoReplace(oldPath, newPath); error == 0) {
         renamed[pos] = true;
+        if (entry.IsFolder) moves.Add(std::move(oldPath), std::string(FinalComponent(newPath)));
       } else {
         entry.Status = kStatusRenameFailed;
         entry.FailureError = error;
@@ -58,7 +69,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
       }
     }
   } catch (const HistoryError& failure) {
-    removeRenamed();
+    settle();
     // The lines written before the failure stay: the log is closed before the
     // failure is reported, with whatever else failed on the way.
     try {
@@ -68,7 +79,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
     }
     throw;
   }
-  removeRenamed();
+  settle();
   log.Close();
 }
 

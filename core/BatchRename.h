@@ -13,8 +13,10 @@ namespace quenlo {
 inline constexpr const char* kStatusSourceMissing = "失败：原文件不存在";
 inline constexpr const char* kStatusRenameFailed = "失败";
 
-// Gives the file of every entry its NewFullPath by the rename rule, walking
-// from the bottom row up. The history is held from the start to the end; the
+// Gives the file or folder of every entry its NewFullPath by the rename rule,
+// in RunOrder: from the bottom row up, each folder after the entries inside
+// it. Entries left inside a renamed folder get its new path as their
+// Location. The history is held from the start to the end; the
 // log of now's stamp under appFolder is registered in the index before the
 // first rename. Each success leaves the list and is logged; every other entry
 // gets a failure text in Status and the system's error in FailureError (ENOENT

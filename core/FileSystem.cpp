@@ -84,6 +84,11 @@ bool AnythingAt(const std::string& path) {
   return KindAt(path, kind) == 0;
 }
 
+bool ExistsAs(const std::string& path, bool folder) {
+  Kind kind{};
+  return KindAt(path, kind) == 0 && (kind == Kind::Folder) == folder;
+}
+
 namespace {
 bool SameInode(const std::string& a, const std::string& b, struct stat& sa) {
   struct stat sb {};
@@ -112,7 +117,7 @@ int RemoveFile(const std::string& path) {
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (from == to) return FileExists(from) ? 0 : ENOENT;
+  if (from == to) return AnythingAt(from) ? 0 : ENOENT;  // a folder or a link is renamed as a file is
   const int error = RenameAt2(from, to);
   if (error == EEXIST && SameFile(from, to)) return RenameThroughTemporary(from, to);
   if (error == EINVAL || error == ENOSYS) return LinkThenUnlink(from, to);
@@ -281,11 +286,23 @@ int ForEachName(const std::string& folder, const std::function<void(std::string_
 }
 
 int ForEachEntry(const std::string& folder,
-                 const std::function<void(std::string_view name, std::optional<Kind> kind)>& onEntry) {
+                 const std::function<void(std::string_view name, std::optional<Kind> kind)>& onEntry,
+                 const std::uint64_t* device) {
   int fd = -1;
-  if (const int error =
-          Run(Call::ListFolder, folder, [&] { return fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }))
+  if (const int error = Run(Call::ListFolder, folder, [&] {
+        return fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (device ? O_NOFOLLOW : 0));
+      }))
     return error;
+  if (device) {
+    // Asked of the open folder itself, so nothing can swap it in between.
+    struct stat st {};
+    int error = Run(Call::Stat, folder, [&] { return ::fstat(fd, &st); });
+    if (error == 0 && st.st_dev != *device) error = kOtherFileSystem;
+    if (error != 0) {
+      ::close(fd);  // nothing was read; the error that counts is the one above
+      return error;
+    }
+  }
   DIR* const dir = ::fdopendir(fd);
   if (!dir) {
     const int error = errno;
@@ -328,6 +345,13 @@ int KindAt(const std::string& path, Kind& kind) {
   return 0;
 }
 
+int DeviceOf(const std::string& path, std::uint64_t& device) {
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path, [&] { return ::lstat(path.c_str(), &st); })) return error;
+  device = st.st_dev;
+  return 0;
+}
+
 int RealPath(const std::string& path, std::string& real) {
   std::unique_ptr<char, decltype(&std::free)> resolved(nullptr, &std::free);
   if (const int error = Run(Call::ResolveLink, path, [&] {
@@ -354,6 +378,12 @@ int CurrentFolder(std::string& folder) {
   return 0;
 }
 
-std::string Reason(int error) { return error == kNotRegularFile ? "不是普通文件" : std::strerror(error); }
+std::string Reason(int error) {
+  switch (error) {
+    case kNotRegularFile: return "不是普通文件";
+    case kOtherFileSystem: return "在另一个文件系统上";
+    default: return std::strerror(error);
+  }
+}
 
 }  // namespace quenlo::fs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ void SetFaultHook(FaultHook hook);
 // is at its path: a folder, a link, a FIFO or a device. Such a file is neither
 // waited on nor followed nor read.
 inline constexpr int kNotRegularFile = 0x10000;
+// What listing a folder that must lie on a given file system answers when it
+// lies on another (a disk mounted inside the tree).
+inline constexpr int kOtherFileSystem = 0x10001;
 
 // True when something that is not a folder exists at path.
 bool FileExists(const std::string& path);
@@ -40,6 +44,10 @@ bool FolderExists(const std::string& path);
 // True when anything is at path, a link that leads nowhere included: a
 // rename to path would fail.
 bool AnythingAt(const std::string& path);
+// True when path's final component, never followed, names a folder (folder
+// true) or anything else, a link of any kind included (folder false): what
+// the rename rule renames, for a listed entry of that kind.
+bool ExistsAs(const std::string& path, bool folder);
 // Whether two paths name one file (the same name under another letter case
 // on a file system that ignores it, or two hard links).
 bool SameFile(const std::string& a, const std::string& b);
@@ -131,9 +139,15 @@ int KindAt(const std::string& path, Kind& kind);
 
 // Like ForEachName, with the kind of each entry as the listing tells it
 // without a further look at the entry; nothing where the file system does not
-// tell (then KindAt asks).
+// tell (then KindAt asks). With device, for the walk of a tree: the folder's
+// own final component is never followed (a link there fails with ELOOP or
+// ENOTDIR), and the folder is read only when it lies on that file system
+// (kOtherFileSystem otherwise).
 int ForEachEntry(const std::string& folder,
-                 const std::function<void(std::string_view name, std::optional<Kind> kind)>& onEntry);
+                 const std::function<void(std::string_view name, std::optional<Kind> kind)>& onEntry,
+                 const std::uint64_t* device = nullptr);
+// The file system that path's final component, not followed, lies on.
+int DeviceOf(const std::string& path, std::uint64_t& device);
 // The path with every link in it followed and every "." and ".." taken out;
 // fails when it leads to nothing.
 int RealPath(const std::string& path, std::string& real);

@@ -5,6 +5,11 @@
 namespace quenlo {
 
 void ApplyManualName(RenameEntry& entry, std::string_view typedName) {
+  if (entry.IsFolder) {
+    entry.NewName = typedName;
+    entry.NewExt.clear();
+    return;
+  }
   SplitPath parts = SplitFilePath(typedName);
   entry.NewName = std::move(parts.Folder) + parts.Name;
   entry.NewExt = std::move(parts.Ext);

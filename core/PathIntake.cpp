@@ -1,7 +1,11 @@
 #include "PathIntake.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <optional>
 
+#include "FailureReason.h"
 #include "FileSystem.h"
 #include "SortList.h"
 #include "Text.h"
@@ -58,37 +62,111 @@ int Resolve(std::string& path, fs::Kind& kind) {
   return 0;
 }
 
-// Adds the files directly inside folder, in name order; returns 0 or the
-// error of listing the folder (and then adds nothing of it). Most entries are
-// files that the listing itself tells apart, so only links and entries of an
-// untold kind cost a further look.
-int TakeInFolder(const std::string& folder, PathIntake& intake) {
-  // All names in one buffer: name i ends at ends[i]. A big folder's names
-  // would otherwise cost one allocation each.
-  std::string names;
-  std::vector<std::size_t> ends;
-  std::vector<bool> needsLook;
-  if (const int error = fs::ForEachEntry(folder, [&](std::string_view name, std::optional<fs::Kind> kind) {
-        if (name.front() == '.' || kind == fs::Kind::Folder) return;
-        names += name;
-        ends.push_back(names.size());
-        needsLook.push_back(kind != fs::Kind::File);
-      }))
-    return error;
-  const auto name = [&](std::size_t i) {
-    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-    return std::string_view(names).substr(begin, ends[i] - begin);
-  };
-  for (const std::size_t i : SortedOrder(ends.size(), name, true)) {
-    std::string path = Joined(folder, name(i));
-    fs::Kind kind = fs::Kind::File;
-    if (needsLook[i] && Resolve(path, kind) != 0)
-      intake.Refused.push_back(std::move(path));
-    else if (kind != fs::Kind::Folder)
-      intake.Files.push_back(std::move(path));
+// The walk of the folders handed over, iterative so that no depth of tree
+// can exhaust the stack. The buffers of one folder's listing serve them all.
+class FolderWalk {
+ public:
+  FolderWalk(PathIntake& intake, const FolderOptions& options) : intake_(intake), options_(options) {}
+
+  // Takes in the folder at root, which is no link.
+  void Take(const std::string& root) {
+    const std::size_t addedBefore = intake_.Paths.size();
+    std::uint64_t device = 0;
+    if (const int error = fs::DeviceOf(root, device)) return Refuse(root, error);
+    if (const int error = Read(root, device)) return Refuse(root, error);
+    std::vector<std::string> pending;  // the folders still to visit, the next one last
+    TakeListed(root, pending);
+    while (!pending.empty()) {
+      const std::string folder = std::move(pending.back());
+      pending.pop_back();
+      if (!options_.Subfolders) {
+        // A direct subfolder, listed but not entered.
+        std::uint64_t own = 0;
+        if (int error = fs::DeviceOf(folder, own); error != 0 || own != device)
+          Refuse(folder, error != 0 ? error : fs::kOtherFileSystem);
+        else
+          intake_.Paths.push_back({folder, true});
+        continue;
+      }
+      const int error = Read(folder, device);
+      // A folder that is there but cannot be read can still be renamed.
+      if (options_.Folders && error != fs::kOtherFileSystem && (error == 0 || fs::ExistsAs(folder, true)))
+        intake_.Paths.push_back({folder, true});
+      if (error != 0) {
+        Refuse(folder, error);
+        continue;
+      }
+      TakeListed(folder, pending);
+    }
+    if (intake_.Paths.size() == addedBefore) Refuse(root, 0);
   }
-  return 0;
-}
+
+ private:
+  enum class Seen : std::uint8_t { File, Folder, Look };
+
+  void Refuse(const std::string& path, int error) { intake_.Refused.push_back({path, error}); }
+
+  // Lists folder into the buffers; returns 0 or the error of listing it.
+  int Read(const std::string& folder, std::uint64_t device) {
+    names_.clear();
+    ends_.clear();
+    seen_.clear();
+    return fs::ForEachEntry(
+        folder,
+        [&](std::string_view name, std::optional<fs::Kind> kind) {
+          if (name.front() == '.' && !options_.Hidden) return;
+          names_ += name;
+          ends_.push_back(names_.size());
+          seen_.push_back(kind == fs::Kind::File ? Seen::File : kind == fs::Kind::Folder ? Seen::Folder : Seen::Look);
+        },
+        &device);
+  }
+
+  std::string_view Name(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(names_).substr(begin, ends_[i] - begin);
+  }
+
+  // Adds the files of the folder just read in name order, and puts its
+  // subfolders on pending so that the first by name comes next. Most entries
+  // are files that the listing itself tells apart, so only links and entries
+  // of an untold kind cost a further look.
+  void TakeListed(const std::string& folder, std::vector<std::string>& pending) {
+    const bool visitSubfolders = options_.Subfolders || options_.Folders;
+    const std::size_t firstSubfolder = pending.size();
+    for (const std::size_t i : sorter_.Order(ends_.size(), [&](std::size_t k) { return Name(k); }, true)) {
+      std::string path = Joined(folder, Name(i));
+      Seen seen = seen_[i];
+      if (seen == Seen::Look && !LookAt(path, seen)) continue;
+      if (seen == Seen::File)
+        intake_.Paths.push_back({std::move(path), false});
+      else if (visitSubfolders)
+        pending.push_back(std::move(path));
+    }
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstSubfolder), pending.end());
+  }
+
+  // Tells a link or an entry of an untold kind apart; false when it is
+  // passed over.
+  bool LookAt(const std::string& path, Seen& seen) {
+    fs::Kind kind{};
+    if (const int error = fs::KindAt(path, kind)) {
+      Refuse(path, error);  // gone since the listing
+      return false;
+    }
+    if (kind == fs::Kind::Link && fs::FolderExists(path)) return false;  // neither entered nor listed
+    seen = kind == fs::Kind::Folder ? Seen::Folder : Seen::File;  // a link is listed as itself
+    return true;
+  }
+
+  PathIntake& intake_;
+  const FolderOptions options_;
+  NameSorter sorter_;
+  // The names of the folder last read, in one buffer: name i ends at ends_[i].
+  std::string names_;
+  std::vector<std::size_t> ends_;
+  std::vector<Seen> seen_;
+};
 
 bool StartsWithNoCase(std::string_view text, std::string_view start) {
   if (text.size() < start.size()) return false;
@@ -126,20 +204,28 @@ std::string ResolveLink(const std::string& path) {
   return Resolve(resolved, kind) == 0 ? resolved : path;
 }
 
-PathIntake TakeInPaths(const std::vector<std::string>& paths, const std::string& currentFolder) {
+std::string RefusalReason(const RefusedPath& refused) {
+  return refused.Error == 0 ? "没有可添加的文件" : FailureReason(refused.Error);
+}
+
+PathIntake TakeInPaths(const std::vector<std::string>& paths, const std::string& currentFolder,
+                       const FolderOptions& options) {
   PathIntake intake;
+  FolderWalk walk(intake, options);
   for (const std::string& given : paths) {
     const bool absolute = !given.empty() && given.front() == kPathSeparator;
     if (given.empty() || (!absolute && currentFolder.empty())) {
-      intake.Refused.push_back(given);
+      intake.Refused.push_back({given, ENOENT});
       continue;
     }
     std::string path = Cleaned(absolute ? given : Joined(currentFolder, given));
     fs::Kind kind{};
-    if (Resolve(path, kind) != 0 || (kind == fs::Kind::Folder && TakeInFolder(path, intake) != 0))
-      intake.Refused.push_back(std::move(path));
-    else if (kind != fs::Kind::Folder)
-      intake.Files.push_back(std::move(path));
+    if (const int error = Resolve(path, kind))
+      intake.Refused.push_back({std::move(path), error});
+    else if (kind == fs::Kind::Folder)
+      walk.Take(path);
+    else
+      intake.Paths.push_back({std::move(path), false});
   }
   return intake;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "FileSystem.h"
+#include "RunOrder.h"
 
 namespace quenlo {
 
@@ -249,7 +250,9 @@ void PlanConflicts::Recheck(const RenameList& list) {
         listedBefore[id] = true;
       });
 
-  for (std::size_t pos = count; pos-- > 0;) {
+  const RunOrder order(list);
+  for (std::size_t step = 0; step < count; ++step) {
+    const std::size_t pos = order[step];
     if (newId[pos] == kNone || newId[pos] == oldId[pos]) continue;  // stays where it is: clear
     std::uint32_t& target = holder[newId[pos]];
     if (target != kNone) {
@@ -275,7 +278,11 @@ Conflict PlanConflicts::At(const RenameList& list, std::size_t pos) {
     // On a file system that ignores letter case the new path may name the
     // file itself, which the rename rule renames; another hard link of the
     // file is another name, which it does not replace.
-    mark = fs::AnythingAt(target) && !fs::SameSoleName(e.OldFullPath(), target) ? kOnDisk : kClear;
+    // A folder has no other hard links.
+    const auto itself = [&] {
+      return e.IsFolder ? fs::SameFile(e.OldFullPath(), target) : fs::SameSoleName(e.OldFullPath(), target);
+    };
+    mark = fs::AnythingAt(target) && !itself() ? kOnDisk : kClear;
   }
   switch (mark) {
     case kUnchecked:

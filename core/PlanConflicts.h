@@ -13,7 +13,7 @@ namespace quenlo {
 // Why the batch run would not give an entry its planned name.
 enum class ConflictKind : std::uint8_t {
   None,
-  SameNewPath,   // a lower row, which the run serves first, gets the same new path
+  SameNewPath,   // another entry, which the run serves first, gets the same new path
   ListedFile,    // a listed file still has that path when the run comes to this row
   ExistingFile,  // something on disk has that path
 };
@@ -26,8 +26,8 @@ struct Conflict {
 // The conflicts of the names a list plans, for marking them before the run.
 //
 // The list is checked against itself in bulk, by playing the run in memory:
-// from the bottom row up, an entry gets its new path when no file has it at
-// that moment, which frees its old path. So a chain that the run completes is
+// in the run's order (RunOrder), an entry gets its new path when no file has
+// it at that moment, which frees its old path. So a chain that the run completes is
 // no conflict, and a swap or a chain it cannot complete is one. An entry whose
 // new path is its old path never conflicts.
 //

@@ -184,20 +184,38 @@ bool RenameList::IsListed(std::string_view path, std::uint32_t hash) const {
 }
 
 void RenameList::AddFiles(const std::vector<std::string>& paths) {
+  AddEach(paths.size(), [&](std::size_t i) { return std::pair<std::string_view, bool>(paths[i], false); });
+}
+
+void RenameList::AddPaths(const std::vector<ListedPath>& paths) {
+  AddEach(paths.size(),
+          [&](std::size_t i) { return std::pair<std::string_view, bool>(paths[i].Path, paths[i].IsFolder); });
+}
+
+template <class PathAt>
+void RenameList::AddEach(std::size_t count, PathAt pathAt) {
   // Grows geometrically, so that many small picks stay linear.
-  const std::size_t needed = slots_.size() + paths.size();
+  const std::size_t needed = slots_.size() + count;
   if (needed > slots_.capacity()) slots_.reserve(std::max(needed, 2 * slots_.capacity()));
-  // One shared copy per folder of this pick.
+  // One shared copy per folder of this pick; paths of one folder mostly come
+  // together, so the last one found is tried first.
   std::unordered_map<std::string_view, SharedText> folders;
-  for (const std::string& path : paths) {
+  const std::pair<const std::string_view, SharedText>* last = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto [path, isFolder] = pathAt(i);
     const std::uint32_t hash = HashOfPath(path);
     if (IsListed(path, hash)) continue;
-    const PathViews v = SplitViews(path);
-    auto [it, isNew] = folders.try_emplace(v.folder);
-    if (isNew) it->second = SharedText(std::string(v.folder));
-    AppendHashed(RenameEntry{std::string(v.name), std::string(v.ext), std::string(v.name),
-                             std::string(v.ext), {}, it->second},
-                 hash);
+    PathViews v = SplitViews(path);
+    if (isFolder) v = {v.folder, FinalComponent(path), {}};  // no extension
+    if (!last || last->first != v.folder) {
+      auto [it, isNew] = folders.try_emplace(v.folder);
+      if (isNew) it->second = SharedText(std::string(v.folder));
+      last = &*it;
+    }
+    RenameEntry entry{std::string(v.name), std::string(v.ext), std::string(v.name), std::string(v.ext), {},
+                      last->second};
+    entry.IsFolder = isFolder;
+    AppendHashed(std::move(entry), hash);
   }
 }
 

@@ -35,6 +35,8 @@ struct RenameEntry {
   std::string Status;
   SharedText Location;  // the file's folder, with its trailing separator
   int FailureError = 0;  // the system's error of the last failed run (ENOENT for a missing file)
+  // A folder's entry: its whole name is OldName, and its extension stays empty.
+  bool IsFolder = false;
 
   std::string OldFullPath() const;
   std::string NewFullPath() const;
@@ -52,6 +54,12 @@ struct SplitPath {
 };
 
 SplitPath SplitFilePath(std::string_view path);
+
+// A path to list, and whether it names a folder rather than a file.
+struct ListedPath {
+  std::string Path;
+  bool IsFolder = false;
+};
 
 // The ordered entries as the main window shows them, position 0 at the top,
 // each with its selected flag.
@@ -80,6 +88,14 @@ class RenameList {
   bool IsListed(std::string_view path) const;
   // Appends an entry for each path not listed yet, in the given order.
   void AddFiles(const std::vector<std::string>& paths);
+  // Likewise for files and folders; a folder's entry has its whole final
+  // component as its name.
+  void AddPaths(const std::vector<ListedPath>& paths);
+
+  // Gives entries another Location, in one pass: relocate(entry) answers the
+  // new one, or nullptr to keep it. relocate must not throw.
+  template <class Relocate>
+  void RelocateWhere(Relocate relocate);
 
   // Removes, in one pass, every entry for which remove(pos, entry) is true;
   // the others keep their order and their selection. remove must not throw.
@@ -97,6 +113,8 @@ class RenameList {
   };
 
   bool IsListed(std::string_view path, std::uint32_t hash) const;
+  template <class PathAt>
+  void AddEach(std::size_t count, PathAt pathAt);
   void AppendHashed(RenameEntry entry, std::uint32_t hash);
   void IndexInsert(std::size_t pos, std::uint32_t hash) const;
   void IndexRebuild() const;
@@ -112,6 +130,18 @@ class RenameList {
   mutable std::size_t indexUsed_ = 0;
   mutable bool indexValid_ = false;
 };
+
+template <class Relocate>
+void RenameList::RelocateWhere(Relocate relocate) {
+  bool moved = false;
+  for (Slot& slot : slots_) {
+    if (const SharedText* location = relocate(static_cast<const RenameEntry&>(slot.entry))) {
+      slot.entry.Location = *location;
+      moved = true;
+    }
+  }
+  if (moved) IndexInvalidate();
+}
 
 template <class Pred>
 void RenameList::RemoveWhere(Pred remove) {

@@ -109,34 +109,58 @@ int CompareAsciiNoCase(std::string_view a, std::string_view b) {
   return keyA.compare(keyB);
 }
 
+class NameSorter::Impl {
+ public:
+  const std::vector<std::size_t>& Order(std::size_t count, const std::function<std::string_view(std::size_t)>& textAt,
+                                        bool ascending) {
+    // All keys in one buffer, each computed once: position i's key ends at ends_[i].
+    keys_.clear();
+    ends_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      encoder_.Append(keys_, textAt(i));
+      ends_[i] = keys_.size();
+    }
+    const auto key = [&](std::size_t i) {
+      const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+      return std::string_view(keys_).substr(begin, ends_[i] - begin);
+    };
+    items_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) items_[i] = {KeyHead(key(i)), i};
+    // A zero-padded head that is smaller means a smaller key; equal heads need
+    // the whole keys. string_view compares its bytes as unsigned numbers.
+    const auto less = [&](const SortItem& a, const SortItem& b) {
+      return a.head != b.head ? a.head < b.head : key(a.pos) < key(b.pos);
+    };
+    if (ascending)
+      std::stable_sort(items_.begin(), items_.end(), less);
+    else
+      std::stable_sort(items_.begin(), items_.end(), [&](const SortItem& a, const SortItem& b) { return less(b, a); });
+    order_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) order_[i] = items_[i].pos;
+    return order_;
+  }
+
+ private:
+  SortKeyEncoder encoder_;
+  std::string keys_;
+  std::vector<std::size_t> ends_;
+  std::vector<SortItem> items_;
+  std::vector<std::size_t> order_;
+};
+
+NameSorter::NameSorter() : impl_(std::make_unique<Impl>()) {}
+NameSorter::~NameSorter() = default;
+
+const std::vector<std::size_t>& NameSorter::Order(std::size_t count,
+                                                  const std::function<std::string_view(std::size_t)>& textAt,
+                                                  bool ascending) {
+  return impl_->Order(count, textAt, ascending);
+}
+
 std::vector<std::size_t> SortedOrder(std::size_t count, const std::function<std::string_view(std::size_t)>& textAt,
                                      bool ascending) {
-  // All keys in one buffer, each computed once: position i's key ends at ends[i].
-  SortKeyEncoder encoder;
-  std::string keys;
-  std::vector<std::size_t> ends(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    encoder.Append(keys, textAt(i));
-    ends[i] = keys.size();
-  }
-  const auto key = [&](std::size_t i) {
-    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-    return std::string_view(keys).substr(begin, ends[i] - begin);
-  };
-  std::vector<SortItem> items(count);
-  for (std::size_t i = 0; i < count; ++i) items[i] = {KeyHead(key(i)), i};
-  // A zero-padded head that is smaller means a smaller key; equal heads need
-  // the whole keys. string_view compares its bytes as unsigned numbers.
-  const auto less = [&](const SortItem& a, const SortItem& b) {
-    return a.head != b.head ? a.head < b.head : key(a.pos) < key(b.pos);
-  };
-  if (ascending)
-    std::stable_sort(items.begin(), items.end(), less);
-  else
-    std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) { return less(b, a); });
-  std::vector<std::size_t> order(count);
-  for (std::size_t i = 0; i < count; ++i) order[i] = items[i].pos;
-  return order;
+  NameSorter sorter;
+  return sorter.Order(count, textAt, ascending);
 }
 
 void SortList(RenameList& list, Column column, bool ascending) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,24 @@ int CompareAsciiNoCase(std::string_view a, std::string_view b);
 // equal keep their order. Each text is read and turned into its key once.
 std::vector<std::size_t> SortedOrder(std::size_t count, const std::function<std::string_view(std::size_t)>& textAt,
                                      bool ascending);
+
+// SortedOrder for many small sets of names in turn, such as the folders of a
+// tree: the converter and the buffers are set up once for all of them.
+class NameSorter {
+ public:
+  NameSorter();
+  ~NameSorter();
+  NameSorter(const NameSorter&) = delete;
+  NameSorter& operator=(const NameSorter&) = delete;
+
+  // As SortedOrder; the result lives until the next call.
+  const std::vector<std::size_t>& Order(std::size_t count, const std::function<std::string_view(std::size_t)>& textAt,
+                                        bool ascending);
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Reorders the entries by the field of column under CompareAsciiNoCase,
 // ascending or descending; entries whose fields compare equal keep their

@@ -59,7 +59,7 @@ bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const st
     const std::string current = row.Location() + row.line.NewNameExt;
     if (!IsUndoable(row.line)) {
       row.Status = kUndoStatusFailed;  // no run wrote this line: nothing is touched
-    } else if (!fs::FileExists(current)) {
+    } else if (!fs::AnythingAt(current)) {  // a folder, or a link never followed, as the run renamed them
       row.Status = kUndoStatusMissing;
       row.FailureError = ENOENT;
     } else if (const int error = fs::RenameNoReplace(current, row.line.OldFullPath); error == 0) {

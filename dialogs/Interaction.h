@@ -26,6 +26,9 @@ class Interaction {
   virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
   // The file-open dialog: several files, no filter; an empty list when cancelled.
   virtual QStringList PickFiles(QWidget* owner) = 0;
+  // The folder picker: one folder, opening in start (the home folder when
+  // start is empty); an empty text when cancelled.
+  virtual QString PickFolder(QWidget* owner, const QString& start) = 0;
   // Shows the dialog modally; returns its result (QDialog::Accepted or Rejected).
   virtual int Run(QDialog& dialog) = 0;
   // Opens folder in the file manager, with file selected when file is not empty.
@@ -46,6 +49,7 @@ class QtInteraction : public Interaction {
   void Message(QWidget* owner, Icon icon, const QString& title, const QString& text) override;
   bool Ask(QWidget* owner, const QString& title, const QString& text) override;
   QStringList PickFiles(QWidget* owner) override;
+  QString PickFolder(QWidget* owner, const QString& start) override;
   int Run(QDialog& dialog) override;
   void ShowInFileManager(const QString& folder, const QString& file) override;
   void OpenUrl(const QString& address) override;

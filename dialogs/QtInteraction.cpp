@@ -98,6 +98,19 @@ QStringList QtInteraction::PickFiles(QWidget* owner) {
   return dialog.Picked();
 }
 
+// Qt's own dialog, like the file-open dialog, so that both look alike on
+// every desktop; hidden folders can be shown from its context menu.
+QString QtInteraction::PickFolder(QWidget* owner, const QString& start) {
+  QFileDialog dialog(owner, QString(), start.isEmpty() ? QDir::homePath() : start);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(680, 440)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
 int QtInteraction::Run(QDialog& dialog) { return dialog.exec(); }
 
 void QtInteraction::ShowInFileManager(const QString& folder, const QString& file) {

@@ -119,6 +119,101 @@ TEST(BatchRenameTest, ANameLeadingIntoASubfolderMovesTheFileAndLogsItsFinalName)
   EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("a.txt", "b.txt")});
 }
 
+// A folder and what it holds are renamed in one run, whichever way the list
+// is ordered: each folder goes after everything inside it, and the log holds
+// the renames in the order they happened.
+TEST(BatchRenameTest, AFolderAndWhatItHoldsAreRenamedInOneRunInEitherListOrder) {
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "folders below their contents" : "folders above their contents");
+    BatchFixture f;
+    f.dir.Touch("files/A/x.txt", "x");
+    f.dir.Touch("files/A/B/y.txt", "y");
+    f.TakeTree(f.list);  // A/, A/x.txt, A/B/, A/B/y.txt
+    ASSERT_EQ(f.list.Count(), 4u);
+    if (reversed) f.list.Reorder({3, 2, 1, 0});
+    f.PlanName(f.list, "A", "甲");
+    f.PlanName(f.list, "A/x.txt", "x2.txt");
+    f.PlanName(f.list, "A/B", "乙.2020");
+    f.PlanName(f.list, "A/B/y.txt", "y2.txt");
+    f.Run();
+    EXPECT_EQ(f.list.Count(), 0u);
+    EXPECT_EQ(f.Snapshot(), (std::map<std::string, std::string>{
+                                {"甲", "folder"}, {"甲/x2.txt", "x"}, {"甲/乙.2020", "folder"}, {"甲/乙.2020/y2.txt", "y"}}));
+    const std::vector<HistoryLine> inside = {f.Line("A/B/y.txt", "y2.txt"), f.Line("A/B", "乙.2020"),
+                                             f.Line("A/x.txt", "x2.txt")};
+    std::vector<HistoryLine> expected = reversed ? std::vector<HistoryLine>{inside[2], inside[0], inside[1]} : inside;
+    expected.push_back(f.Line("A", "甲"));
+    EXPECT_EQ(f.Log(), expected);
+  }
+}
+
+// The entries inside a folder were renamed before it, and keep their new
+// names when the folder's own rename fails; its row tells why.
+TEST(BatchRenameTest, AFolderWhoseRenameFailsLeavesWhatItHoldsRenamed) {
+  BatchFixture f;
+  f.dir.Touch("files/A/x.txt", "x");
+  f.dir.Touch("files/taken", "taken");
+  f.TakeTree(f.list);
+  f.PlanName(f.list, "A", "taken");
+  f.PlanName(f.list, "A/x.txt", "x2.txt");
+  f.PlanName(f.list, "taken", "taken");
+  f.Run();
+  ASSERT_EQ(f.list.Count(), 1u);
+  EXPECT_TRUE(f.list.EntryAt(0).IsFolder);
+  EXPECT_EQ(f.Statuses(), std::vector<std::string>{"A:失败"});
+  EXPECT_EQ(f.list.EntryAt(0).FailureError, EEXIST);
+  EXPECT_EQ(f.Content("A/x2.txt"), "x");
+  EXPECT_EQ(f.Content("taken"), "taken");
+  EXPECT_EQ(f.Log(), (std::vector<HistoryLine>{f.Line("A/x.txt", "x2.txt"), f.Line("taken", "taken")}));
+}
+
+// An entry left in the list inside a folder that the run renamed is found
+// there by the next run: it has the folder's new path as its Location, under
+// every renamed folder above it.
+TEST(BatchRenameTest, EntriesLeftInsideARenamedFolderGetItsNewPath) {
+  BatchFixture f;
+  f.dir.Touch("files/A/x.txt", "x");
+  f.dir.Touch("files/A/S/y.txt", "y");
+  f.TakeTree(f.list);
+  f.PlanName(f.list, "A", "A2");
+  f.PlanName(f.list, "A/S", "S2");
+  f.PlanName(f.list, "A/x.txt", "b.txt");
+  f.PlanName(f.list, "A/S/y.txt", "c.txt");
+  f.dir.Touch("files/A/b.txt", "in the way");
+  f.dir.Touch("files/A/S/c.txt", "in the way");
+  f.Run();
+  ASSERT_EQ(f.list.Count(), 2u);
+  EXPECT_EQ(f.list.EntryAt(0).OldFullPath(), f.dir.Path("files/A2/x.txt"));
+  EXPECT_EQ(f.list.EntryAt(1).OldFullPath(), f.dir.Path("files/A2/S2/y.txt"));
+  EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"x.txt:失败", "y.txt:失败"}));
+  EXPECT_TRUE(f.list.IsListed(f.dir.Path("files/A2/S2/y.txt")));
+
+  std::filesystem::remove(f.dir.Path("files/A2/b.txt"));
+  std::filesystem::remove(f.dir.Path("files/A2/S2/c.txt"));
+  f.Run();
+  EXPECT_EQ(f.list.Count(), 0u);
+  EXPECT_EQ(f.Content("A2/b.txt"), "x");
+  EXPECT_EQ(f.Content("A2/S2/c.txt"), "y");
+}
+
+// A folder whose name stays, and a link, are renamed as they are: the link
+// itself, never what it leads to.
+TEST(BatchRenameTest, AnUnchangedFolderAndLinksCountAsThereWithoutBeingFollowed) {
+  BatchFixture f;
+  f.dir.Touch("outside.txt", "outside");
+  f.dir.MakeFolder("files/keep");
+  ASSERT_EQ(::symlink("../outside.txt", f.dir.Path("files/link").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", f.dir.Path("files/dangling").c_str()), 0);
+  f.TakeTree(f.list);
+  f.PlanName(f.list, "link", "link2");
+  f.PlanName(f.list, "dangling", "dangling2");
+  f.Run();
+  EXPECT_EQ(f.list.Count(), 0u);
+  EXPECT_EQ(f.Snapshot(), (std::map<std::string, std::string>{
+                              {"dangling2", "-> nowhere"}, {"keep", "folder"}, {"link2", "-> ../outside.txt"}}));
+  EXPECT_EQ(f.dir.Read("outside.txt"), "outside");
+}
+
 TEST(BatchRenameTest, ARunWithoutSuccessLeavesAnEmptyRegisteredLog) {
   BatchFixture f;
   f.Plan({{"gone", "x"}}, false);

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AffixRules.h"
+#include "GarbledNames.h"
+#include "LetterCase.h"
+#include "ManualName.h"
 #include "Numbering.h"
 #include "RenameList.h"
+#include "Replacement.h"
 
 using quenlo::RenameEntry;
 using quenlo::RenameList;
@@ -157,6 +162,56 @@ TEST(ApplyNewExtTest, EveryEntryGetsTheExtensionAsGiven) {
     EXPECT_EQ(NewExts(list), Names(2, ext));
     EXPECT_EQ(NewNames(list), (Names{"photo", "b"}));
     ExpectOldFieldsKept(list, {"photo", "b"});
+  }
+}
+
+// A folder's entry goes through every rule as a file's does, by its whole
+// name: a dot in it starts no extension. Only the rules of the extension
+// leave it without one.
+TEST(FolderEntryRulesTest, EveryRuleWorksOnTheWholeNameAndNoneGivesAnExtension) {
+  const struct {
+    const char* label;
+    std::function<void(RenameList&)> apply;
+    std::pair<std::string, std::string> file, folder;  // planned name and extension afterwards
+  } cases[] = {
+      {"numbering", [](RenameList& l) { quenlo::ApplyNumbering(l, 1, 1, 2, 1, "x_", ""); }, {"x_01", ".flac"},
+       {"x_02", ""}},
+      {"prefix_suffix", [](RenameList& l) { quenlo::ApplyPrefixSuffix(l, "[", "]"); }, {"[track.live]", ".flac"},
+       {"[Album.2020]", ""}},
+      {"new_extension", [](RenameList& l) { quenlo::ApplyNewExt(l, ".mp3"); }, {"track.live", ".mp3"},
+       {"Album.2020", ""}},
+      {"replace", [](RenameList& l) { quenlo::ApplyReplace(l, "L", "_", true); }, {"track._ive", ".flac"},
+       {"A_bum.2020", ""}},
+      {"letter_case", [](RenameList& l) { quenlo::ApplyLetterCase(l, true); }, {"TRACK.LIVE", ".flac"},
+       {"ALBUM.2020", ""}},
+      {"manual_name",
+       [](RenameList& l) {
+         quenlo::ApplyManualName(l.EntryAt(0), "Best.Of.ogg");
+         quenlo::ApplyManualName(l.EntryAt(1), "Best.Of.ogg");
+       },
+       {"Best.Of", ".ogg"}, {"Best.Of.ogg", ""}},
+      {"reset",
+       [](RenameList& l) {
+         quenlo::ApplyNewExt(l, ".x");
+         quenlo::ApplyPrefixSuffix(l, "p", "");
+         quenlo::ResetNewNames(l);
+       },
+       {"track.live", ".flac"}, {"Album.2020", ""}},
+      // "中文" in GBK bytes, as an archive from a Chinese Windows leaves it.
+      {"garbled_repair",
+       [](RenameList& l) {
+         for (std::size_t i = 0; i < l.Count(); ++i) l.EntryAt(i).NewName = "\xD6\xD0\xCE\xC4";
+         quenlo::ApplyGarbledRepair(l, quenlo::SourceEncoding::Gbk, true, true);
+       },
+       {"中文", ".flac"}, {"中文", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RenameList list;
+    list.AddPaths({{"/music/track.live.flac", false}, {"/music/Album.2020", true}});
+    c.apply(list);
+    EXPECT_EQ(std::pair(list.EntryAt(0).NewName, list.EntryAt(0).NewExt), c.file);
+    EXPECT_EQ(std::pair(list.EntryAt(1).NewName, list.EntryAt(1).NewExt), c.folder);
   }
 }
 

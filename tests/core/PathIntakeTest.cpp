@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "FaultInjection.h"
@@ -22,8 +25,8 @@ void Symlink(const std::string& target, const std::string& link) {
 
 // A folder of the kinds of entry a file manager hands over:
 //   top/a.txt, top/.hidden, top/sub/inner.txt, top/gbk/<GBK name>,
-//   elsewhere/target.txt, and links to the file, to the link, to the folder
-//   and to nothing.
+//   elsewhere/target.txt, only/inner/x.txt, and in top/ links to the file, to
+//   the link, to the folder and to nothing.
 struct Tree {
   TestDir dir;
   Tree() {
@@ -32,6 +35,7 @@ struct Tree {
     dir.Touch("top/sub/inner.txt");
     dir.Touch("top/gbk/" + kGbkName);
     dir.Touch("elsewhere/target.txt");
+    dir.Touch("only/inner/x.txt");
     Symlink("../elsewhere/target.txt", dir.Path("top/link.txt"));
     Symlink("link.txt", dir.Path("top/chain.txt"));
     Symlink(dir.Path("top/sub"), dir.Path("top/sublink"));
@@ -49,6 +53,19 @@ struct Tree {
     return out;
   }
 };
+
+// The paths an intake lists, a folder's with a "/" after it, and the paths it
+// refused.
+std::vector<std::string> Listed(const PathIntake& intake) {
+  std::vector<std::string> paths;
+  for (const ListedPath& p : intake.Paths) paths.push_back(p.Path + (p.IsFolder ? "/" : ""));
+  return paths;
+}
+std::vector<std::string> RefusedPaths(const PathIntake& intake) {
+  std::vector<std::string> paths;
+  for (const RefusedPath& r : intake.Refused) paths.push_back(r.Path);
+  return paths;
+}
 
 struct IntakeCase {
   const char* label;
@@ -78,10 +95,13 @@ const IntakeCase kIntakeCases[] = {
      {"@/top/sub/inner.txt", "@/top", "@/elsewhere/target.txt"},
      "",
      // In the folder: hidden names, subfolders and links to folders are
-     // passed over; links are resolved; the one leading nowhere is refused.
-     {"@/top/sub/inner.txt", "@/top/a.txt", "@/elsewhere/target.txt", "@/elsewhere/target.txt",
+     // passed over; a link to a file, to a link or to nothing is listed as
+     // itself, never as the file it leads to.
+     {"@/top/sub/inner.txt", "@/top/a.txt", "@/top/chain.txt", "@/top/dangling.txt", "@/top/link.txt",
       "@/elsewhere/target.txt"},
-     {"@/top/dangling.txt"}},
+     {}},
+    {"a_folder_holding_only_folders_adds_nothing_and_is_refused", {"@/only", "@/elsewhere"}, "",
+     {"@/elsewhere/target.txt"}, {"@/only"}},
     {"an_empty_argument_is_refused", {""}, "@", {}, {""}},
 };
 
@@ -91,8 +111,8 @@ TEST_P(TakeInPathsTest, SortsPathsIntoFilesAndRefusals) {
   const IntakeCase& c = GetParam();
   Tree tree;
   const PathIntake intake = TakeInPaths(tree.At(c.given), tree.At(c.currentFolder));
-  EXPECT_EQ(intake.Files, tree.At(c.files));
-  EXPECT_EQ(intake.Refused, tree.At(c.refused));
+  EXPECT_EQ(Listed(intake), tree.At(c.files));
+  EXPECT_EQ(RefusedPaths(intake), tree.At(c.refused));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TakeInPathsTest, testing::ValuesIn(kIntakeCases),
@@ -108,7 +128,7 @@ TEST(TakeInPathsTest, AFolderAddsItsFilesSortedAsTheColumnSortOrdersNames) {
   dir.Touch("photos/.directory");
   const PathIntake intake = TakeInPaths({dir.Path("photos")}, "");
   std::vector<std::string> names;
-  for (const std::string& path : intake.Files) names.push_back(path.substr(dir.Path("photos/").size()));
+  for (const ListedPath& path : intake.Paths) names.push_back(path.Path.substr(dir.Path("photos/").size()));
   // Digits before letters and numbers as text; "_" after every letter; a-z
   // counted as A-Z; Chinese after ASCII; a byte of no valid UTF-8 last.
   EXPECT_EQ(names, (std::vector<std::string>{"10.txt", "9.txt", "ab.txt", "a_b.txt", "IMG 2.JPG", "img1.jpg", "Zebra",
@@ -143,13 +163,150 @@ TEST_P(UnreadablePathTest, IsRefusedWholeAndTheOthersStillAdded) {
   Symlink(dir.Path("real/locked"), dir.Path("locked"));
   const ScopedFault fault(c.call, c.pathPart, c.error);
   const PathIntake intake = TakeInPaths({dir.Path("locked"), dir.Path("b.txt")}, "");
-  EXPECT_EQ(intake.Files, std::vector<std::string>{dir.Path("b.txt")});
+  EXPECT_EQ(Listed(intake), std::vector<std::string>{dir.Path("b.txt")});
   ASSERT_EQ(intake.Refused.size(), 1u);
-  EXPECT_NE(intake.Refused[0].find("locked"), std::string::npos) << intake.Refused[0];
+  EXPECT_NE(intake.Refused[0].Path.find("locked"), std::string::npos) << intake.Refused[0].Path;
+  EXPECT_EQ(intake.Refused[0].Error, c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadablePathTest, testing::ValuesIn(kUnreadableCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A library of the shape users hand over, with hidden entries and an empty
+// folder; names sort as the column sort orders them (digits, then letters
+// with a-z as A-Z, then Chinese).
+struct Library {
+  TestDir dir;
+  Library() {
+    for (const char* name : {"lib/b.txt", "lib/A.txt", "lib/.h.txt", "lib/歌手/02 曲.flac", "lib/歌手/01 曲.flac",
+                             "lib/歌手/專輯/cover.jpg", "lib/z/1.txt", "lib/z/deep/x.txt", "lib/.hid/in.txt"})
+      dir.Touch(name);
+    dir.MakeFolder("lib/e");
+  }
+  std::vector<std::string> Walk(const FolderOptions& options, std::vector<std::string>* refused = nullptr) const {
+    const PathIntake intake = TakeInPaths({dir.Path("lib")}, "", options);
+    std::vector<std::string> names;
+    for (const std::string& path : Listed(intake)) names.push_back(path.substr(dir.Path("lib/").size()));
+    if (refused) *refused = RefusedPaths(intake);
+    return names;
+  }
+};
+
+struct WalkCase {
+  const char* label;
+  FolderOptions options;
+  std::vector<std::string> listed;  // under lib/, a folder's with "/" after it
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.label; }
+
+const WalkCase kWalkCases[] = {
+    {"files_directly_inside", {}, {"A.txt", "b.txt"}},
+    {"files_of_every_folder_below_folder_by_folder",
+     {.Subfolders = true},
+     {"A.txt", "b.txt", "z/1.txt", "z/deep/x.txt", "歌手/01 曲.flac", "歌手/02 曲.flac", "歌手/專輯/cover.jpg"}},
+    {"the_direct_subfolders_as_entries", {.Folders = true}, {"A.txt", "b.txt", "e/", "z/", "歌手/"}},
+    {"every_folder_before_what_it_holds",
+     {.Subfolders = true, .Folders = true},
+     {"A.txt", "b.txt", "e/", "z/", "z/1.txt", "z/deep/", "z/deep/x.txt", "歌手/", "歌手/01 曲.flac",
+      "歌手/02 曲.flac", "歌手/專輯/", "歌手/專輯/cover.jpg"}},
+    {"hidden_files_and_folders_when_asked",
+     {.Subfolders = true, .Hidden = true},
+     {".h.txt", "A.txt", "b.txt", ".hid/in.txt", "z/1.txt", "z/deep/x.txt", "歌手/01 曲.flac", "歌手/02 曲.flac",
+      "歌手/專輯/cover.jpg"}},
+};
+
+class FolderWalkTest : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(FolderWalkTest, ListsTheTreeInItsOrder) {
+  const Library library;
+  std::vector<std::string> refused;
+  EXPECT_EQ(library.Walk(GetParam().options, &refused), GetParam().listed);
+  EXPECT_TRUE(refused.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FolderWalkTest, testing::ValuesIn(kWalkCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Links inside the tree are never followed: a link to a folder (here one
+// that would loop back to the top) is neither entered nor listed, and a link
+// to a file elsewhere is listed as the link, so that renaming it renames the
+// link and not the other folder's file.
+TEST(FolderWalkTest, NeverFollowsALink) {
+  TestDir dir;
+  dir.Touch("top/sub/a.txt");
+  dir.Touch("elsewhere/target.txt");
+  Symlink(dir.Path("top"), dir.Path("top/sub/loop"));
+  Symlink(dir.Path("elsewhere"), dir.Path("top/elsewhere"));
+  Symlink("../../elsewhere/target.txt", dir.Path("top/sub/link.txt"));
+  Symlink("nowhere", dir.Path("top/sub/dangling"));
+  const PathIntake intake = TakeInPaths({dir.Path("top")}, "", {.Subfolders = true, .Folders = true});
+  EXPECT_EQ(Listed(intake), (std::vector<std::string>{dir.Path("top/sub/"), dir.Path("top/sub/a.txt"),
+                                                      dir.Path("top/sub/dangling"), dir.Path("top/sub/link.txt")}));
+  EXPECT_TRUE(intake.Refused.empty());
+}
+
+TEST(FolderWalkTest, HasNoDepthLimit) {
+  TestDir dir;
+  std::string deep = "top";
+  for (int level = 0; level < 200; ++level) deep += "/d";
+  dir.Touch(deep + "/bottom.txt");
+  const PathIntake intake = TakeInPaths({dir.Path("top")}, "", {.Subfolders = true});
+  EXPECT_EQ(Listed(intake), std::vector<std::string>{dir.Path(deep + "/bottom.txt")});
+}
+
+// We run as root, for whom permissions block nothing; the fault hook stands in
+// for a folder the user may not read. It is reported with its reason, still
+// listed as a folder (it can be renamed), and the rest of the tree is walked.
+TEST(FolderWalkTest, AFolderThatCannotBeReadIsReportedAndTheRestWalked) {
+  const Library library;
+  const ScopedFault fault(fs::Call::ListFolder, "/z", EACCES);
+  const PathIntake intake = TakeInPaths({library.dir.Path("lib")}, "", {.Subfolders = true, .Folders = true});
+  EXPECT_EQ(intake.Refused, (std::vector<RefusedPath>{{library.dir.Path("lib/z"), EACCES}}));
+  EXPECT_EQ(RefusalReason(intake.Refused[0]), "没有权限");
+  const std::vector<std::string> listed = Listed(intake);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), library.dir.Path("lib/z/")), 1);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), library.dir.Path("lib/z/1.txt")), 0);
+  EXPECT_EQ(listed.back(), library.dir.Path("lib/歌手/專輯/cover.jpg"));
+}
+
+// A disk mounted inside the tree is not entered nor listed, and is named.
+TEST(FolderWalkTest, StaysOnTheFileSystemOfTheFolder) {
+  TestDir dir;
+  dir.Touch("top/a.txt");
+  const std::string mounted = dir.MakeFolder("top/usb");
+  if (::mount("none", mounted.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { EXPECT_EQ(::umount(path.c_str()), 0); }
+  } unmount{mounted};
+  dir.Touch("top/usb/on-the-stick.txt");
+  for (const FolderOptions options : {FolderOptions{.Subfolders = true, .Folders = true}, FolderOptions{.Folders = true}}) {
+    const PathIntake intake = TakeInPaths({dir.Path("top")}, "", options);
+    EXPECT_EQ(Listed(intake), std::vector<std::string>{dir.Path("top/a.txt")});
+    EXPECT_EQ(intake.Refused, (std::vector<RefusedPath>{{dir.Path("top/usb"), fs::kOtherFileSystem}}));
+    EXPECT_EQ(RefusalReason(intake.Refused[0]), "在另一个文件系统上");
+  }
+  // Handed over itself, the other disk is read.
+  EXPECT_EQ(Listed(TakeInPaths({mounted}, "")), std::vector<std::string>{dir.Path("top/usb/on-the-stick.txt")});
+}
+
+TEST(FolderWalkTest, AFolderFromWhichNothingCouldBeAddedIsNamedWithWhy) {
+  TestDir dir;
+  dir.Touch("only-folders/sub/a.txt");
+  dir.Touch("only-hidden/.profile");
+  dir.MakeFolder("empty");
+  for (const char* folder : {"only-folders", "only-hidden", "empty"}) {
+    const PathIntake intake = TakeInPaths({dir.Path(folder)}, "");
+    EXPECT_TRUE(intake.Paths.empty()) << folder;
+    EXPECT_EQ(intake.Refused, (std::vector<RefusedPath>{{dir.Path(folder), 0}})) << folder;
+    EXPECT_EQ(RefusalReason(intake.Refused[0]), "没有可添加的文件");
+  }
+  // With what lies below, the folder adds something and is not named.
+  EXPECT_TRUE(TakeInPaths({dir.Path("only-folders")}, "", {.Subfolders = true}).Refused.empty());
+  EXPECT_EQ(RefusalReason({dir.Path("gone"), ENOENT}), "文件或文件夹不存在");
+}
 
 TEST(ResolveLinkTest, GivesTheTargetOfALinkAndEveryOtherPathUnchanged) {
   Tree tree;

@@ -112,6 +112,41 @@ TEST_P(PlanConflictsTest, TheRunFailsExactlyWhereMarked) {
 INSTANTIATE_TEST_SUITE_P(Lists, PlanConflictsTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ConflictCase>& info) { return std::string(info.param.name); });
 
+// With folders in the list the check plays the run's order, each folder
+// after everything inside it, so a name that a folder gives up is free only
+// once the folder went; what is marked is exactly what fails.
+TEST(PlanConflictsTest, WithFoldersTheMarksFollowTheRunsOrder) {
+  RunFixture f;
+  f.dir.Touch("files/F/x");
+  f.dir.Touch("files/b");
+  f.dir.Touch("files/c");
+  f.dir.Touch("files/taken");
+  RenameList list;
+  f.TakeTree(list);  // b, c, taken, F/, F/x
+  f.PlanName(list, "F", "G");
+  f.PlanName(list, "F/x", "y");
+  f.PlanName(list, "b", "F");     // below the folder: served first, while F is still there
+  f.PlanName(list, "c", "taken");  // taken stays where it is
+  f.PlanName(list, "taken", "taken");
+  list.Reorder({4, 1, 3, 2, 0});  // F/x, c, F/, taken, b
+  PlanConflicts conflicts;
+  conflicts.Recheck(list);
+  std::vector<ConflictKind> kinds;
+  std::set<std::string> marked;
+  for (std::size_t pos = 0; pos < list.Count(); ++pos) {
+    kinds.push_back(conflicts.At(list, pos).kind);
+    if (kinds.back() != ConflictKind::None) marked.insert(list.EntryAt(pos).OldFullPath());
+  }
+  EXPECT_EQ(kinds, (std::vector<ConflictKind>{ConflictKind::None, ConflictKind::ListedFile, ConflictKind::None,
+                                              ConflictKind::None, ConflictKind::ListedFile}));
+  EXPECT_EQ(conflicts.At(list, 4).row, 2u) << "the folder is in the way of b";
+  BatchRenameFiles(list, f.app, kNow);
+  std::set<std::string> failed;
+  for (std::size_t pos = 0; pos < list.Count(); ++pos) failed.insert(list.EntryAt(pos).OldFullPath());
+  EXPECT_EQ(failed, marked);
+  EXPECT_TRUE(f.dir.Exists("files/G/y"));
+}
+
 // Paths are the same by their bytes, wherever a planned name splits into its
 // name and extension parts, and however long the folder before them is.
 TEST(PlanConflictsTest, APathIsTheSameHoweverItsPartsSplitIt) {

@@ -66,6 +66,33 @@ TEST(RenameListTest, AddFilesFillsEveryFieldOfANewEntry) {
   EXPECT_FALSE(list.IsSelected(0));
 }
 
+TEST(RenameListTest, AFolderIsListedByItsWholeNameWithoutAnExtension) {
+  RenameList list;
+  list.AddPaths({{"/music/Album.2020", true}, {"/music/Album.2020/01.flac", false}, {"/music/Album.2020", true}});
+  ASSERT_EQ(list.Count(), 2u);
+  const quenlo::RenameEntry& folder = list.EntryAt(0);
+  EXPECT_TRUE(folder.IsFolder);
+  EXPECT_EQ(std::vector<std::string>({folder.OldName, folder.OldExt, folder.NewName, folder.NewExt}),
+            std::vector<std::string>({"Album.2020", "", "Album.2020", ""}));
+  EXPECT_EQ(folder.Location.str(), "/music/");
+  EXPECT_EQ(folder.OldFullPath(), "/music/Album.2020");
+  const quenlo::RenameEntry& file = list.EntryAt(1);
+  EXPECT_FALSE(file.IsFolder);
+  EXPECT_EQ(file.OldName + "|" + file.OldExt, "01|.flac");
+  EXPECT_EQ(file.Location.str(), "/music/Album.2020/");
+}
+
+// A new Location is a new path: the duplicate rule follows it.
+TEST(RenameListTest, RelocatedEntriesAreListedUnderTheirNewPath) {
+  RenameList list;
+  list.AddFiles({"/a/F/x.txt", "/a/F/y.txt", "/a/G/z.txt"});
+  const quenlo::SharedText moved("/a/F2/");
+  list.RelocateWhere([&](const quenlo::RenameEntry& e) { return e.Location.str() == "/a/F/" ? &moved : nullptr; });
+  EXPECT_EQ(OldPaths(list), (std::vector<std::string>{"/a/F2/x.txt", "/a/F2/y.txt", "/a/G/z.txt"}));
+  EXPECT_TRUE(list.IsListed("/a/F2/y.txt"));
+  EXPECT_FALSE(list.IsListed("/a/F/y.txt"));
+}
+
 TEST(RenameListTest, DuplicateRuleFoldsOnlyAsciiLetters) {
   RenameList list;
   list.AddFiles({"/Photos/Img.JPG", "/a/ＡＢ.txt", "/a/αβ.txt"});

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "FaultInjection.h"
 #include "OtherWindow.h"
+#include "Replacement.h"
 #include "RunFixture.h"
 #include "Undo.h"
 
@@ -43,6 +46,44 @@ TEST(UndoTest, ARoundTripGivesEveryFileItsOldNameAndDeletesTheLog) {
   EXPECT_FALSE(f.LogExists());
   EXPECT_EQ(f.dir.Read("app/his.bin"), index) << "the index is not changed";
   EXPECT_TRUE(ListHistoryLogs(f.app).empty());
+}
+
+// A library in Traditional characters converted to Simplified: folders and
+// files renamed at three levels, links renamed as themselves, and one folder
+// that cannot take its new name because a folder of that name is there. The
+// undo restores each folder before the entries inside it, and the tree ends
+// as it started, byte for byte.
+TEST(UndoTest, ATreeOfFoldersAndFilesComesBackExactly) {
+  UndoFixture f;
+  f.dir.Touch("outside.flac", "outside");
+  f.dir.Touch("files/歌手甲/專輯一/01 曲.flac", "1");
+  f.dir.Touch("files/歌手甲/專輯一/02 曲.flac", "2");
+  f.dir.Touch("files/歌手甲/專輯一/.hidden", "h");
+  f.dir.Touch("files/歌手甲/info.txt", "i");
+  f.dir.Touch("files/歌手乙/專輯二/a 曲.flac", "a");
+  f.dir.Touch("files/歌手乙/专辑二/x.txt", "x");  // in the way of 專輯二
+  ASSERT_EQ(::symlink("../../outside.flac", f.dir.Path("files/歌手甲/link 曲.flac").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", f.dir.Path("files/歌手乙/dangling 曲").c_str()), 0);
+  const auto before = f.Snapshot();
+
+  RenameList list;
+  f.TakeTree(list);
+  for (const auto& [from, to] : {std::pair{"專輯", "专辑"}, {"曲", "歌"}, {"甲", "A"}, {"乙", "B"}})
+    ApplyReplace(list, from, to, false);
+  BatchRenameFiles(list, f.app, kNow);
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(list.EntryAt(0).OldFullPath(), f.dir.Path("files/歌手B/專輯二"));
+  EXPECT_EQ(list.EntryAt(0).Status, kStatusRenameFailed);
+  EXPECT_EQ(f.Content("歌手B/專輯二/a 歌.flac"), "a");
+  EXPECT_EQ(f.Content("歌手A/专辑一/01 歌.flac"), "1");
+  EXPECT_EQ(std::filesystem::read_symlink(f.dir.Path("files/歌手A/link 歌.flac")), "../../outside.flac");
+  EXPECT_EQ(f.dir.Read("outside.flac"), "outside");
+
+  auto rows = f.Rows();
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{});
+  EXPECT_EQ(f.Snapshot(), before);
+  EXPECT_FALSE(f.LogExists());
 }
 
 TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
 #include <initializer_list>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "BatchRename.h"
+#include "PathIntake.h"
 #include "TestDir.h"
 
 // A fresh program folder (app/) and a fresh folder of the user's files
@@ -34,4 +38,37 @@ struct RunFixture {
     quenlo::BatchRenameFiles(list, app, when);
   }
   std::string Content(const std::string& name) const { return dir.Read("files/" + name); }
+
+  // Lists all of files/, every folder below it as an entry of its own before
+  // what it holds, as the add-folder command does with all boxes checked.
+  void TakeTree(quenlo::RenameList& list) {
+    const quenlo::PathIntake intake =
+        quenlo::TakeInPaths({dir.Path("files")}, "", {.Subfolders = true, .Folders = true, .Hidden = true});
+    list.AddPaths(intake.Paths);
+  }
+  // Plans the new name (with its extension) of the entry of files/ + name.
+  void PlanName(quenlo::RenameList& list, const std::string& name, const std::string& newName) const {
+    for (std::size_t pos = 0; pos < list.Count(); ++pos) {
+      quenlo::RenameEntry& entry = list.EntryAt(pos);
+      if (entry.OldFullPath() != dir.Path("files/" + name)) continue;
+      const quenlo::SplitPath parts = quenlo::SplitFilePath(newName);
+      entry.NewName = entry.IsFolder ? newName : parts.Name;
+      entry.NewExt = entry.IsFolder ? "" : parts.Ext;
+      return;
+    }
+    throw std::logic_error(name + " is not listed");
+  }
+  // Everything under files/, by its path there: "folder", a file's content, or
+  // where a link leads; links are not followed.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> tree;
+    const std::filesystem::path root = dir.Path("files");
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+      const std::string name = item.path().lexically_relative(root).string();
+      tree[name] = item.is_symlink()     ? "-> " + std::filesystem::read_symlink(item.path()).string()
+                   : item.is_directory() ? "folder"
+                                         : dir.Read("files/" + name);
+    }
+    return tree;
+  }
 };

@@ -33,12 +33,14 @@ class ScriptedInteraction : public quenlo::Interaction {
   // script is closed without OK; each such case is counted in unscripted.
   std::deque<bool> answers;
   std::deque<QStringList> picks;
+  std::deque<QString> folderPicks;
   std::deque<std::function<int(QDialog&)>> dialogs;
 
   std::vector<Shown> messages;
   std::vector<Asked> questions;
   std::vector<std::pair<QString, QString>> fileManagerCalls;  // folder, file
   std::vector<QString> openedUrls;
+  std::vector<QString> folderPickStarts;  // where each folder picker opened
   std::vector<Painted> paints;
   int unscripted = 0;
 
@@ -50,6 +52,10 @@ class ScriptedInteraction : public quenlo::Interaction {
     return Take(answers, false);
   }
   QStringList PickFiles(QWidget*) override { return Take(picks, QStringList()); }
+  QString PickFolder(QWidget*, const QString& start) override {
+    folderPickStarts.push_back(start);
+    return Take(folderPicks, QString());
+  }
   int Run(QDialog& dialog) override {
     if (dialogs.empty()) {
       ++unscripted;

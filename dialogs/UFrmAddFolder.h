@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "PathIntake.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace quenlo {
+
+class Interaction;
+
+// "添加文件夹": a folder whose files, and as chosen its subfolders' files and
+// the subfolders themselves, are added to the list.
+class TFrmAddFolder : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFrmAddFolder(Interaction& ui, QWidget* parent = nullptr);
+
+  // Set before the dialog is shown: the folder added last, where the folder
+  // picker opens unless the text box names a folder.
+  std::string LastFolder;
+  // Once the dialog closed with OK: an existing folder's absolute path (the
+  // file system's bytes), and what to add of it.
+  std::string Folder;
+  FolderOptions Options;
+
+ public slots:
+  void BtnBrowseClick();
+  void BtnOKClick();
+
+ private:
+  // The typed folder without codes 0 to 32 at either end.
+  std::string TypedFolder() const;
+  // Shows a refusal and puts the focus back into TxtFolder; the dialog stays open.
+  void Refuse(const QString& text);
+
+  Interaction& ui_;
+  QLineEdit* TxtFolder;
+  QCheckBox* ChbSubfolders;
+  QCheckBox* ChbFolders;
+  QCheckBox* ChbHidden;
+};
+
+}  // namespace quenlo
