@@ -262,7 +262,7 @@ TEST(FolderWalkTest, AFolderThatCannotBeReadIsReportedAndTheRestWalked) {
   const Library library;
   const ScopedFault fault(fs::Call::ListFolder, "/z", EACCES);
   const PathIntake intake = TakeInPaths({library.dir.Path("lib")}, "", {.Subfolders = true, .Folders = true});
-  EXPECT_EQ(intake.Refused, (std::vector<RefusedPath>{{library.dir.Path("lib/z"), EACCES}}));
+  ASSERT_EQ(intake.Refused, (std::vector<RefusedPath>{{library.dir.Path("lib/z"), EACCES}}));
   EXPECT_EQ(RefusalReason(intake.Refused[0]), "没有权限");
   const std::vector<std::string> listed = Listed(intake);
   EXPECT_EQ(std::count(listed.begin(), listed.end(), library.dir.Path("lib/z/")), 1);
@@ -285,7 +285,7 @@ TEST(FolderWalkTest, StaysOnTheFileSystemOfTheFolder) {
   for (const FolderOptions options : {FolderOptions{.Subfolders = true, .Folders = true}, FolderOptions{.Folders = true}}) {
     const PathIntake intake = TakeInPaths({dir.Path("top")}, "", options);
     EXPECT_EQ(Listed(intake), std::vector<std::string>{dir.Path("top/a.txt")});
-    EXPECT_EQ(intake.Refused, (std::vector<RefusedPath>{{dir.Path("top/usb"), fs::kOtherFileSystem}}));
+    ASSERT_EQ(intake.Refused, (std::vector<RefusedPath>{{dir.Path("top/usb"), fs::kOtherFileSystem}}));
     EXPECT_EQ(RefusalReason(intake.Refused[0]), "在另一个文件系统上");
   }
   // Handed over itself, the other disk is read.
@@ -300,7 +300,7 @@ TEST(FolderWalkTest, AFolderFromWhichNothingCouldBeAddedIsNamedWithWhy) {
   for (const char* folder : {"only-folders", "only-hidden", "empty"}) {
     const PathIntake intake = TakeInPaths({dir.Path(folder)}, "");
     EXPECT_TRUE(intake.Paths.empty()) << folder;
-    EXPECT_EQ(intake.Refused, (std::vector<RefusedPath>{{dir.Path(folder), 0}})) << folder;
+    ASSERT_EQ(intake.Refused, (std::vector<RefusedPath>{{dir.Path(folder), 0}})) << folder;
     EXPECT_EQ(RefusalReason(intake.Refused[0]), "没有可添加的文件");
   }
   // With what lies below, the folder adds something and is not named.
