@@ -1,13 +1,16 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <stdexcept>
 
 #include "BenchData.h"
 #include "PathIntake.h"
+#include "PlanConflicts.h"
 #include "RenameList.h"
 #include "TestDir.h"
 #include "Text.h"
@@ -41,7 +44,7 @@ void BM_AddFolderThroughTheIntake(benchmark::State& state) {
   for (auto _ : state) {
     RenameList list;
     const PathIntake intake = TakeInPaths({folder}, "");
-    list.AddFiles(intake.Files);
+    list.AddPaths(intake.Paths);
     if (list.Count() != count || !intake.Refused.empty()) state.SkipWithError("not every file was added");
     state.PauseTiming();
     list.Clear();
@@ -50,5 +53,54 @@ void BM_AddFolderThroughTheIntake(benchmark::State& state) {
   state.counters["files"] = double(count);
 }
 BENCHMARK(BM_AddFolderThroughTheIntake)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A music library of 1,000,000 files in 100,000 album folders under 100
+// artist folders (10 files an album), made once per process.
+const std::string& LibraryTree() {
+  static std::unique_ptr<TestDir> dir;
+  static std::string root;
+  if (dir) return root;
+  dir = std::make_unique<TestDir>();
+  root = dir->MakeFolder("library");
+  char path[256];
+  for (int artist = 0; artist < 100; ++artist) {
+    std::snprintf(path, sizeof path, "%s歌手%03d", root.c_str(), artist);
+    if (::mkdir(path, 0755) != 0) throw std::runtime_error(std::string("cannot create ") + path);
+    for (int album = 0; album < 1000; ++album) {
+      std::snprintf(path, sizeof path, "%s歌手%03d/專輯 %04d", root.c_str(), artist, album);
+      if (::mkdir(path, 0755) != 0) throw std::runtime_error(std::string("cannot create ") + path);
+      for (int track = 0; track < 10; ++track) {
+        std::snprintf(path, sizeof path, "%s歌手%03d/專輯 %04d/%02d 曲名 %d.flac", root.c_str(), artist, album, track + 1,
+                      artist * 1000 + album);
+        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 || ::close(fd) != 0) throw std::runtime_error(std::string("cannot create ") + path);
+      }
+    }
+  }
+  return root;
+}
+
+// The add-folder command on that library, with its subfolders' files
+// (Arg 0), and with the folders themselves as entries too (Arg 1): the walk,
+// the adding to an empty list and the check of the planned names that the
+// window runs when the list changed.
+void BM_AddFolderTreeThroughTheIntake(benchmark::State& state) {
+  const bool folders = state.range(0) != 0;
+  const std::string& root = LibraryTree();
+  const std::size_t expected = 1'000'000 + (folders ? 100'100 : 0);
+  for (auto _ : state) {
+    RenameList list;
+    const PathIntake intake = TakeInPaths({root}, "", {.Subfolders = true, .Folders = folders});
+    list.AddPaths(intake.Paths);
+    PlanConflicts conflicts;
+    conflicts.Recheck(list);
+    if (list.Count() != expected || !intake.Refused.empty()) state.SkipWithError("not every entry was added");
+    state.PauseTiming();
+    list.Clear();
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = double(expected);
+}
+BENCHMARK(BM_AddFolderTreeThroughTheIntake)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -23,7 +23,8 @@ namespace {
 // which is no valid UTF-8.
 const std::string kGbkName = "\xD6\xD0\xCE\xC4";
 
-const QString kRefusedIntro = QStringLiteral("以下路径不存在或无法读取，没有添加：");
+const QString kRefusedIntro = QStringLiteral("以下路径没有添加：");
+const QString kMissing = QStringLiteral("（文件或文件夹不存在）");
 
 // Answers like ScriptedInteraction and notes whether the window was already
 // on screen when a message came.
@@ -84,7 +85,7 @@ class HandedOverPathsTest : public QObject {
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
     QCOMPARE(f.ui.messages[0].title, QStringLiteral("提示"));
-    QCOMPARE(f.ui.messages[0].text, kRefusedIntro + "\n" + QString::fromStdString(f.dir.Path("missing.txt")));
+    QCOMPARE(f.ui.messages[0].text, kRefusedIntro + "\n" + QString::fromStdString(f.dir.Path("missing.txt")) + kMissing);
     QCOMPARE(f.ui.shownAtMessage, std::vector<bool>{true});
   }
 
@@ -93,7 +94,7 @@ class HandedOverPathsTest : public QObject {
     QTest::addColumn<int>("lines");      // below the first line
     QTest::addColumn<QString>("ending");  // the last line
     QTest::newRow("none: no message") << 0 << 0 << QString();
-    QTest::newRow("ten: all listed") << 10 << 10 << QString("/gone/9");
+    QTest::newRow("ten: all listed") << 10 << 10 << "/gone/9" + kMissing;
     QTest::newRow("eleven: ten and the count") << 11 << 11 << QStringLiteral("等 11 个");
     QTest::newRow("many") << 250 << 11 << QStringLiteral("等 250 个");
   }
@@ -114,7 +115,7 @@ class HandedOverPathsTest : public QObject {
     const QStringList text = f.ui.messages[0].text.split('\n');
     QCOMPARE(text.front(), kRefusedIntro);
     QCOMPARE(text.size() - 1, lines);
-    QCOMPARE(text[1], QString("/gone/0"));
+    QCOMPARE(text[1], "/gone/0" + kMissing);
     QCOMPARE(text.back(), ending);
   }
 
@@ -137,7 +138,22 @@ class HandedOverPathsTest : public QObject {
                                                   f.dir.Path("files/" + kGbkName + ".txt")}));
     QCOMPARE(f.Status(), QStringLiteral(" 4 个文件"));
     QCOMPARE(f.ui.messages.size(), size_t(1));
-    QCOMPARE(f.ui.messages[0].text, kRefusedIntro + "\n" + QString::fromStdString(f.dir.Path("gone.txt")));
+    QCOMPARE(f.ui.messages[0].text, kRefusedIntro + "\n" + QString::fromStdString(f.dir.Path("gone.txt")) + kMissing);
+  }
+
+  // A folder handed over that holds only subfolders (or only hidden files)
+  // adds nothing: it is named in the one message, each path with its reason.
+  void aFolderFromWhichNothingCouldBeAddedIsNamedWithWhy() {
+    ShownWindow f;
+    f.dir.Touch("歌手/專輯/01.flac");
+    f.dir.Touch("dotfiles/.profile");
+    f.dir.Touch("a.txt");
+    f.window.AddHandedOverPaths({"歌手", "gone", "dotfiles", "a.txt"}, f.dir.Path());
+    QCOMPARE(f.Paths(), std::vector<std::string>{f.dir.Path("a.txt")});
+    QCOMPARE(f.ui.messages.size(), size_t(1));
+    const QString folder = QString::fromStdString(f.dir.Path());
+    QCOMPARE(f.ui.messages[0].text, kRefusedIntro + "\n" + folder + QStringLiteral("歌手（没有可添加的文件）\n") + folder +
+                                        "gone" + kMissing + "\n" + folder + QStringLiteral("dotfiles（没有可添加的文件）"));
   }
 
   void aDropOfAnythingElseIsRefusedSilently_data() {

@@ -58,6 +58,8 @@ class TFrmMainKeysTest : public QObject {
     QTest::newRow("Return renames the selected row") << int(Qt::Key_Return) << 0 << "手动修改";
     QTest::newRow("Enter renames the selected row") << int(Qt::Key_Enter) << 0 << "手动修改";
     QTest::newRow("Ctrl+O adds files") << int(Qt::Key_O) << int(Qt::ControlModifier) << "pick";
+    QTest::newRow("Ctrl+Shift+O adds a folder") << int(Qt::Key_O) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                                << "添加文件夹";
     QTest::newRow("Ctrl+Z opens the undo dialog") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "撤消重命名";
   }
   void eachKeyReachesItsCommand() {
@@ -128,6 +130,8 @@ class TFrmMainKeysTest : public QObject {
                  {"MenuEdit_Rename", QKeySequence(Qt::Key_F2), QStringLiteral("手动修改文件名(&N)")},
                  {"PMenu_Rename", QKeySequence(Qt::Key_F2), QStringLiteral("手动修改文件名(&H)")},
                  {"MenuFile_AddFiles", QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("添加文件(&A)...")},
+                 {"MenuFile_AddFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                  QStringLiteral("添加文件夹(&D)...")},
                  {"MenuExec_Cancel", QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("撤消重命名(&C)")}};
     for (const auto& s : shown) {
       QCOMPARE(f.Item(s.item)->shortcut(), s.key);
@@ -145,7 +149,7 @@ class TFrmMainKeysTest : public QObject {
     QStringList keys;
     for (const QShortcut* shortcut : f.window.findChildren<QShortcut*>()) keys << shortcut->key().toString();
     keys.sort();
-    QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+Z", "Del", "Enter", "F2", "Return"}));
+    QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+Shift+O", "Ctrl+Z", "Del", "Enter", "F2", "Return"}));
     for (const QString& key : keys) {
       f.ui.picks.push_back({});
       QTest::keySequence(f.List(), QKeySequence(key));

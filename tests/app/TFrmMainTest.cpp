@@ -51,7 +51,7 @@ class TFrmMainTest : public QObject {
 
   void toolbarHasItsButtonsHintsAndPicturesInOrder() {
     MainWindowFixture f;
-    const QStringList expected = {"ToolButton1:添加文件", "ToolButton8:文件过虑", "ToolButton10:清空", "ToolButton16:|",
+    const QStringList expected = {"ToolButton1:添加文件", "ToolButton20:添加文件夹", "ToolButton8:文件过虑", "ToolButton10:清空", "ToolButton16:|",
                                   "ToolButton2:数字编号", "ToolButton3:修改扩展名", "ToolButton4:前缀后缀",
                                   "ToolButton5:字符替换", "ToolButton6:手动修改", "ToolButton7:字符大小写",
                                   "ToolButton18:修复乱码文件名", "ToolButton11:重置", "ToolButton15:|",
@@ -82,7 +82,8 @@ class TFrmMainTest : public QObject {
       for (QAction* a : top->menu()->actions()) actual << a->objectName() + "=" + (a->isSeparator() ? "-" : a->text());
     }
     const QStringList expected = {
-        "MenuFile=文件(&F)", "MenuFile_AddFiles=添加文件(&A)...", "N5=-", "MenuFile_Filter=过虑文件(&F)",
+        "MenuFile=文件(&F)", "MenuFile_AddFiles=添加文件(&A)...", "MenuFile_AddFolder=添加文件夹(&D)...", "N5=-",
+        "MenuFile_Filter=过虑文件(&F)",
         "MenuFile_Clear=清空列表(&C)", "N3=-", "MenuFile_Exit=退出(&X)", "MenuEdit=修改(&E)",
         "MenuEdit_Num=数字编号(&M)", "MenuEdit_Replace=字符替换(&R)", "MenuEdit_Prefix=前缀后缀(&P)",
         "MenuEdit_Capital=字符大小写(&C)", "MenuEdit_Repair=修复乱码文件名(&G)...", "N2=-",
@@ -103,13 +104,13 @@ class TFrmMainTest : public QObject {
 
   void enabledStatesFollowTheListWhenAMenuOpens() {
     MainWindowFixture f;
-    QCOMPARE(EnabledItems(f.Open("MenuFile")), (QStringList{"MenuFile_AddFiles", "MenuFile_Exit"}));
+    QCOMPARE(EnabledItems(f.Open("MenuFile")), (QStringList{"MenuFile_AddFiles", "MenuFile_AddFolder", "MenuFile_Exit"}));
     QCOMPARE(EnabledItems(f.Open("MenuEdit")), QStringList());
     QCOMPARE(EnabledItems(f.Open("MenuExec")), QStringList());
     QCOMPARE(EnabledItems(f.Open("PMenu")), QStringList());
 
     f.AddNumbered(3);
-    QCOMPARE(EnabledItems(f.Open("MenuFile")).size(), 4);
+    QCOMPARE(EnabledItems(f.Open("MenuFile")).size(), 5);
     QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 8);
     QCOMPARE(EnabledItems(f.Open("MenuExec")).size(), 2);
     QCOMPARE(EnabledItems(f.Open("PMenu")),
@@ -123,7 +124,7 @@ class TFrmMainTest : public QObject {
     f.window.PMenu_DelClick();
     f.window.MenuFile_ClearClick();
     QVERIFY(f.Item("MenuFile_Clear")->isEnabled());
-    QCOMPARE(EnabledItems(f.Open("MenuFile")), (QStringList{"MenuFile_AddFiles", "MenuFile_Exit"}));
+    QCOMPARE(EnabledItems(f.Open("MenuFile")), (QStringList{"MenuFile_AddFiles", "MenuFile_AddFolder", "MenuFile_Exit"}));
     for (QAction* a : f.window.findChild<QToolBar*>("ToolBar1")->actions()) QVERIFY(a->isEnabled());
   }
 
