@@ -68,30 +68,35 @@ class InterfaceFormats : public QIdentityProxyModel {
   static constexpr int kDateColumn = 3;
 };
 
-// A file-open dialog in which several files can be picked and in which the
-// name of a file that does not exist yet can be typed. Qt's own multi-file
-// mode refuses such a name, so the dialog runs in the any-file mode with
-// multiple selection in its views and accepts every picked name itself.
-//
-// The dialog opens in folder, can be resized, and the columns of its detail
-// view fit their content. As Qt builds the dialog's widgets, it restores the
+// What the program's file dialogs share: Qt's own dialog on every desktop,
+// sizes and dates in the interface's locale, a size grip, and detail columns
+// that fit their content. As Qt builds the dialog's widgets, it restores the
 // state that the last file dialog of any Qt program saved in the user's
 // settings (QtProject.conf), the columns' resize modes among it; on an empty
 // home they are Qt's default, fixed widths. So the modes are set after that,
 // and the columns the user hid stay hidden.
+void SetUpFileDialog(QFileDialog& dialog, QFileDialog::FileMode mode) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);  // from here on the widgets exist, their state restored
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(mode);
+  dialog.setProxyModel(new InterfaceFormats(&dialog));
+  if (auto* details = dialog.findChild<QTreeView*>("treeView"))
+    details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  dialog.setSizeGripEnabled(true);
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(680, 440)));
+}
+
+// A file-open dialog in which several files can be picked and in which the
+// name of a file that does not exist yet can be typed. Qt's own multi-file
+// mode refuses such a name, so the dialog runs in the any-file mode with
+// multiple selection in its views and accepts every picked name itself. It
+// opens in folder.
 class PickFilesDialog : public QFileDialog {
  public:
   PickFilesDialog(QWidget* owner, const QString& folder) : QFileDialog(owner, QString(), folder) {
-    setOption(QFileDialog::DontUseNativeDialog);  // from here on the widgets exist, their state restored
-    setAcceptMode(QFileDialog::AcceptOpen);
-    setFileMode(QFileDialog::AnyFile);
-    setProxyModel(new InterfaceFormats(this));
+    SetUpFileDialog(*this, QFileDialog::AnyFile);
     for (const char* view : {"listView", "treeView"})
       if (auto* v = findChild<QAbstractItemView*>(view)) v->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    if (auto* details = findChild<QTreeView*>("treeView"))
-      details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    setSizeGripEnabled(true);
-    resize(sizeHint().expandedTo(QSize(680, 440)));
   }
 
   QStringList Picked() const { return picked_; }
@@ -137,15 +142,12 @@ QStringList QtInteraction::PickFiles(QWidget* owner) {
   return dialog.Picked();
 }
 
-// Qt's own dialog, like the file-open dialog, so that both look alike on
-// every desktop; hidden folders can be shown from its context menu.
+// Like the file-open dialog, showing folders only; hidden ones can be shown
+// from its context menu.
 QString QtInteraction::PickFolder(QWidget* owner, const QString& start) {
   QFileDialog dialog(owner, QString(), start.isEmpty() ? QDir::homePath() : start);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  SetUpFileDialog(dialog, QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.resize(dialog.sizeHint().expandedTo(QSize(680, 440)));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }

@@ -233,6 +233,46 @@ class QtInteractionTest : public QObject {
     QCOMPARE(opened, (QStringList{canonical(home), canonical(home), canonical(other)}));
   }
 
+  // The folder picker opens where it is asked to (else in the home folder),
+  // shows folders only, looks like the file-open dialog, and hands back the
+  // folder chosen.
+  void folderPickerOpensInTheStartFolderAndHandsBackTheChosenOne() {
+    TestDir home;
+    TestDir dir;
+    dir.Touch("songs/a.flac");
+    dir.MakeFolder("songs/專輯");
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.Path()));
+    struct RestoreHome {
+      QByteArray value;
+      ~RestoreHome() { qputenv("HOME", value); }
+    } restoreHome{realHome};
+    QtInteraction ui;
+    QStringList opened;
+    const auto pick = [&](const QString& start, const QString& choose) {
+      WhenModalOpens([&, choose](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        opened << QDir(dialog->directory()).canonicalPath();
+        QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+        QVERIFY(dialog->testOption(QFileDialog::ShowDirsOnly));
+        QVERIFY(dialog->isSizeGripEnabled());
+        QHeaderView* columns = dialog->findChild<QTreeView*>("treeView")->header();
+        QCOMPARE(columns->sectionResizeMode(0), QHeaderView::ResizeToContents);
+        if (choose.isEmpty()) return dialog->reject();
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(choose);
+        QMetaObject::invokeMethod(dialog, "accept");
+      });
+      return ui.PickFolder(nullptr, start);
+    };
+    const QString songs = QString::fromStdString(dir.Path("songs"));
+    QCOMPARE(pick(songs, QStringLiteral("專輯")), songs + QStringLiteral("/專輯"));
+    QCOMPARE(pick(QString(), QString()), QString());
+    const auto canonical = [](const TestDir& d, const char* name) {
+      return QDir(QString::fromStdString(d.Path(name))).canonicalPath();
+    };
+    QCOMPARE(opened, (QStringList{canonical(dir, "songs"), canonical(home, "")}));
+  }
+
   // Sizes, file types and dates are written in the interface's locale, not
   // in the system's (English) one; a folder shows no size.
   void fileDialogWritesSizesAndDatesInChinese() {
