@@ -293,48 +293,45 @@ int ForEachEntry(const std::string& folder,
         return fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (device ? O_NOFOLLOW : 0));
       }))
     return error;
+  // Closes the folder should onEntry throw, or when nothing was read and
+  // the error that counts is another; the normal end checks close.
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{fd};
   if (device) {
     // Asked of the open folder itself, so nothing can swap it in between.
     struct stat st {};
-    int error = Run(Call::Stat, folder, [&] { return ::fstat(fd, &st); });
-    if (error == 0 && st.st_dev != *device) error = kOtherFileSystem;
-    if (error != 0) {
-      ::close(fd);  // nothing was read; the error that counts is the one above
-      return error;
-    }
+    if (const int error = Run(Call::Stat, folder, [&] { return ::fstat(fd, &st); })) return error;
+    if (st.st_dev != *device) return kOtherFileSystem;
   }
-  DIR* const dir = ::fdopendir(fd);
-  if (!dir) {
-    const int error = errno;
-    ::close(fd);  // nothing was read; the error that counts is fdopendir's
-    return error;
-  }
-  // Closes the folder should onEntry throw; the normal end checks closedir.
-  struct Closer {
-    DIR* dir;
-    ~Closer() {
-      if (dir) ::closedir(dir);
-    }
-  } closer{dir};
+  // The names come straight from the system into a buffer on the stack, so
+  // that the many small folders of a tree cost no allocation each.
+  alignas(dirent64) char buffer[1 << 15];
   int error = 0;
   for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry) {
-      error = errno;
+    const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      error = got < 0 ? errno : 0;
       break;
     }
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    switch (entry->d_type) {
-      case DT_UNKNOWN: onEntry(name, std::nullopt); break;
-      case DT_DIR: onEntry(name, Kind::Folder); break;
-      case DT_LNK: onEntry(name, Kind::Link); break;
-      default: onEntry(name, Kind::File); break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      switch (entry->d_type) {
+        case DT_UNKNOWN: onEntry(name, std::nullopt); break;
+        case DT_DIR: onEntry(name, Kind::Folder); break;
+        case DT_LNK: onEntry(name, Kind::Link); break;
+        default: onEntry(name, Kind::File); break;
+      }
     }
   }
-  closer.dir = nullptr;
-  if (::closedir(dir) != 0 && error == 0) error = errno;
+  if (::close(std::exchange(closer.fd, -1)) != 0 && error == 0) error = errno;
   return error;
 }
 
