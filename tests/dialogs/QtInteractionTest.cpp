@@ -86,6 +86,20 @@ QStringList DetailRows(const QTreeView& details) {
   return rows;
 }
 
+// Makes home the home folder while it lives, where the file dialogs open first.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const TestDir& home) : before_(qgetenv("HOME")) {
+    qputenv("HOME", QByteArray::fromStdString(home.Path()));
+  }
+  ~ScopedHome() { qputenv("HOME", before_); }
+  ScopedHome(const ScopedHome&) = delete;
+  ScopedHome& operator=(const ScopedHome&) = delete;
+
+ private:
+  const QByteArray before_;
+};
+
 }  // namespace
 
 class QtInteractionTest : public QObject {
@@ -201,12 +215,7 @@ class QtInteractionTest : public QObject {
     other.Touch("a.txt");
     QFile::remove(QtSettingsFile());
     if (otherState) SaveOtherFileDialogState(QString::fromStdString(elsewhere.Path()));
-    const QByteArray realHome = qgetenv("HOME");
-    qputenv("HOME", QByteArray::fromStdString(home.Path()));
-    struct RestoreHome {
-      QByteArray value;
-      ~RestoreHome() { qputenv("HOME", value); }
-    } restoreHome{realHome};
+    const ScopedHome scopedHome(home);
     QtInteraction ui;
     QStringList opened;
     const auto pickIn = [&](const std::string& folder) {
@@ -241,12 +250,7 @@ class QtInteractionTest : public QObject {
     TestDir dir;
     dir.Touch("songs/a.flac");
     dir.MakeFolder("songs/專輯");
-    const QByteArray realHome = qgetenv("HOME");
-    qputenv("HOME", QByteArray::fromStdString(home.Path()));
-    struct RestoreHome {
-      QByteArray value;
-      ~RestoreHome() { qputenv("HOME", value); }
-    } restoreHome{realHome};
+    const ScopedHome scopedHome(home);
     QtInteraction ui;
     QStringList opened;
     const auto pick = [&](const QString& start, const QString& choose) {
