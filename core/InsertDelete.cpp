@@ -1,6 +1,7 @@
 #include "InsertDelete.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "IcuConverter.h"
 #include "PlannedName.h"
+#include "Utf8.h"
 
 namespace quenlo {
 
@@ -28,7 +30,7 @@ class CharacterEditor::Impl {
     const std::size_t position = std::min(edit_.position, chars);
     out.clear();
     if (!edit_.deleting) {
-      const std::size_t at = Gap(edit_.fromEnd ? chars - position : position);
+      const std::size_t at = gaps_[edit_.fromEnd ? chars - position : position];
       out.append(name.substr(0, at)).append(edit_.text).append(name.substr(at));
       return;
     }
@@ -38,18 +40,23 @@ class CharacterEditor::Impl {
       last = chars - position;
       first = last - std::min(edit_.count, last);
     }
-    out.append(name.substr(0, Gap(first))).append(name.substr(Gap(last)));
+    out.append(name.substr(0, gaps_[first])).append(name.substr(gaps_[last]));
   }
 
  private:
   // Finds the byte position of every gap between the characters of name;
   // returns how many characters it has.
   std::size_t FindGaps(std::string_view name) {
-    // Most names are ASCII, where every byte stands alone but a carriage
-    // return followed by a line feed: the iterator is spared for them.
-    ascii_ = std::all_of(name.begin(), name.end(),
-                         [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r'; });
-    if (ascii_) return name.size();
+    gaps_.clear();
+    bool standAlone = true;
+    ForEachChar(name, [&](Utf8Char c, std::size_t pos) {
+      gaps_.push_back(pos);
+      standAlone = standAlone && StandsAlone(c.code);
+    });
+    gaps_.push_back(name.size());
+    // Most names hold no character that joins its neighbours: the iterator is
+    // spared for them.
+    if (standAlone) return gaps_.size() - 1;
     UErrorCode status = U_ZERO_ERROR;
     utext_openUTF8(&text_, name.data(), static_cast<std::int64_t>(name.size()), &status);
     breaks_->setText(&text_, status);
@@ -61,12 +68,19 @@ class CharacterEditor::Impl {
     return gaps_.size() - 1;
   }
 
-  std::size_t Gap(std::size_t index) const { return ascii_ ? index : gaps_[index]; }
+  // True for a character that is one on its own wherever it stands: one that
+  // no rule of grapheme clusters joins to its neighbours (ASCII but the
+  // carriage return before a line feed, Chinese characters, most letters), and
+  // a byte of no valid UTF-8.
+  static bool StandsAlone(char32_t code) {
+    if (code < 0x80) return code != '\r';
+    return code >= kInvalidByteBase ||
+           u_getIntPropertyValue(static_cast<UChar32>(code), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+  }
 
   const CharacterEdit edit_;
   std::unique_ptr<icu::BreakIterator> breaks_;
   UText text_ = UTEXT_INITIALIZER;  // the name being split, reused from name to name
-  bool ascii_ = true;
   std::vector<std::size_t> gaps_;
 };
 

@@ -60,6 +60,7 @@ const EditCase kEditCases[] = {
     {"carriage_return_line_feed_is_one_character", "a\r\nb", Delete(1, 1, false), "ab"},
     // A byte of no valid UTF-8 is a character of its own and is kept as it is.
     {"invalid_byte_is_one_character", "a\xFF" "b", Insert("|", 2, false), "a\xFF|b"},
+    {"cut_sequence_is_separate_bytes", "\xE4\xB8" "a", Delete(1, 1, false), "\xE4" "a"},
 };
 
 class CharacterEditorTest : public testing::TestWithParam<EditCase> {};
