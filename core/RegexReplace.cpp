@@ -3,6 +3,7 @@
 #include <unicode/regex.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -94,10 +95,16 @@ class RegexReplacer::Impl {
   bool Replace(std::string_view text, std::string& out) {
     if (!matcher_) return false;
     UErrorCode status = U_ZERO_ERROR;
-    utext_openUTF8(&text_, text.data(), static_cast<std::int64_t>(text.size()), &status);
+    // ICU matches UTF-16 text fastest; an ASCII name is widened unit for unit
+    // and any other is read as UTF-8. Either way the text's indexes are byte
+    // positions, so the name is cut and copied as its own bytes.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      units_.assign(text.begin(), text.end());
+      utext_openUChars(&text_, units_.data(), static_cast<std::int64_t>(units_.size()), &status);
+    } else {
+      utext_openUTF8(&text_, text.data(), static_cast<std::int64_t>(text.size()), &status);
+    }
     matcher_->reset(&text_);
-    // The UTF-8 text's indexes are byte positions, so the name is cut and
-    // copied as its own bytes.
     const auto bytes = [&](std::int64_t from, std::int64_t to) {
       return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     };
@@ -196,6 +203,7 @@ class RegexReplacer::Impl {
   std::unique_ptr<icu::RegexMatcher> matcher_;  // none for the empty expression
   std::vector<Piece> pieces_;
   UText text_ = UTEXT_INITIALIZER;  // the name being matched, reused from name to name
+  std::vector<UChar> units_;        // an ASCII name widened
 };
 
 RegexReplacer::RegexReplacer(std::string_view pattern, std::string_view replacement, bool ignoreCase)
@@ -209,6 +217,7 @@ std::size_t ApplyRegexReplace(RenameList& list, std::string_view pattern, std::s
                               bool ignoreCase, const Progress& progress) {
   RegexReplacer replacer(pattern, replacement, ignoreCase);
   std::vector<std::pair<std::size_t, std::string>> results;
+  results.reserve(list.Count());  // most rules change most names
   std::size_t kept = 0;
   std::string replaced;
   const std::size_t count = list.Count();
