@@ -65,7 +65,8 @@ void TFrmMain::MenuExec_CancelClick() {
   ui_.Run(dialog);
 }
 
-// The name rules of numbering, prefix and suffix, and new extension.
+// The name rules of numbering, prefix and suffix, new extension, and insert
+// or delete at a position.
 
 void TFrmMain::MenuEdit_NumClick() {
   TFrmNum dialog(ui_, this);

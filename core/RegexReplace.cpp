@@ -80,7 +80,8 @@ class RegexReplacer::Impl {
     if (pattern.empty()) return;
     UErrorCode status = U_ZERO_ERROR;
     UParseError where{};
-    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size())));
+    const auto text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size())));
     pattern_.reset(icu::RegexPattern::compile(text, ignoreCase ? UREGEX_CASE_INSENSITIVE : 0, where, status));
     if (U_FAILURE(status)) RefusePattern(pattern, where, status);
     matcher_.reset(pattern_->matcher(status));

@@ -66,7 +66,7 @@ void TFrmReplace::BtnOKClick() {
   const std::string newText = QFile::encodeName(TxtNew->text()).toStdString();
   if (ChbRegex->isChecked()) {
     try {
-      RegexReplacer(oldText, newText, ChbIgnoreCase->isChecked());
+      const RegexReplacer check(oldText, newText, ChbIgnoreCase->isChecked());  // refuses a text it cannot use
     } catch (const RegexError& error) {
       ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QString::fromUtf8(error.what()));
       // The text stays as typed, with the cursor just behind the fault.
