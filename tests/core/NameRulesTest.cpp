@@ -7,9 +7,11 @@
 
 #include "AffixRules.h"
 #include "GarbledNames.h"
+#include "InsertDelete.h"
 #include "LetterCase.h"
 #include "ManualName.h"
 #include "Numbering.h"
+#include "RegexReplace.h"
 #include "RenameList.h"
 #include "Replacement.h"
 
@@ -184,6 +186,11 @@ TEST(FolderEntryRulesTest, EveryRuleWorksOnTheWholeNameAndNoneGivesAnExtension) 
        {"A_bum.2020", ""}},
       {"letter_case", [](RenameList& l) { quenlo::ApplyLetterCase(l, true); }, {"TRACK.LIVE", ".flac"},
        {"ALBUM.2020", ""}},
+      {"regular_expression", [](RenameList& l) { quenlo::ApplyRegexReplace(l, "\\.(\\w+)$", "-$1", false); },
+       {"track-live", ".flac"}, {"Album-2020", ""}},
+      {"insert_at_the_end",
+       [](RenameList& l) { quenlo::ApplyInsertDelete(l, {.text = "!", .position = 0, .fromEnd = true}); },
+       {"track.live!", ".flac"}, {"Album.2020!", ""}},
       {"manual_name",
        [](RenameList& l) {
          quenlo::ApplyManualName(l.EntryAt(0), "Best.Of.ogg");

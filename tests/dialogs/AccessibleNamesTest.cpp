@@ -11,6 +11,7 @@
 #include "UFrmFix.h"
 #include "UFrmGarbled.h"
 #include "UFrmHistory.h"
+#include "UFrmInsertDelete.h"
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
 #include "UFrmReplace.h"
@@ -50,7 +51,10 @@ class AccessibleNamesTest : public QObject {
                 {"TFrmAddFolder", "TxtFolder", QStringLiteral("文件夹")},
                 {"TFrmAddFolder", "ChbSubfolders", QStringLiteral("包含子文件夹中的文件")},
                 {"TFrmAddFolder", "ChbFolders", QStringLiteral("把文件夹本身也加入列表")},
-                {"TFrmAddFolder", "ChbHidden", QStringLiteral("包含隐藏的文件和文件夹")}};
+                {"TFrmAddFolder", "ChbHidden", QStringLiteral("包含隐藏的文件和文件夹")},
+                {"TFrmInsertDelete", "TxtInsert", QStringLiteral("插入的文本")},
+                {"TFrmInsertDelete", "TxtCount", QStringLiteral("删除的个数")},
+                {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")}};
     for (const auto& row : rows)
       QTest::newRow(QByteArray(row.dialog) + "." + row.control) << row.dialog << row.control << row.name;
   }
@@ -68,7 +72,8 @@ class AccessibleNamesTest : public QObject {
         {"TFrmEdit", [&] { return std::make_unique<TFrmEdit>(ui); }},
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
         {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
-        {"TFrmAddFolder", [&] { return std::make_unique<TFrmAddFolder>(ui); }}};
+        {"TFrmAddFolder", [&] { return std::make_unique<TFrmAddFolder>(ui); }},
+        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
     QVERIFY(w);
