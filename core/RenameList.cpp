@@ -201,9 +201,17 @@ void RenameList::AddEach(std::size_t count, PathAt pathAt) {
   // together, so the last one found is tried first.
   std::unordered_map<std::string_view, SharedText> folders;
   const std::pair<const std::string_view, SharedText>* last = nullptr;
+  // The table has room for all the paths, so it does not move while they are
+  // added, and the slot of each path is fetched some paths ahead: the table's
+  // memory is then waited for by many paths at once.
+  if (!indexValid_ || index_.size() < CapacityFor(needed)) IndexRebuild(needed);
+  constexpr std::size_t kAhead = 16;
+  std::vector<std::uint32_t> hashes(count);
+  for (std::size_t i = 0; i < count; ++i) hashes[i] = HashOfPath(pathAt(i).first);
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&index_[hashes[i + kAhead] & (index_.size() - 1)]);
     const auto [path, isFolder] = pathAt(i);
-    const std::uint32_t hash = HashOfPath(path);
+    const std::uint32_t hash = hashes[i];
     if (IsListed(path, hash)) continue;
     PathViews v = SplitViews(path);
     if (isFolder) v = {v.folder, FinalComponent(path), {}};  // no extension
@@ -234,8 +242,8 @@ void RenameList::IndexInsert(std::size_t pos, std::uint32_t hash) const {
   ++indexUsed_;
 }
 
-void RenameList::IndexRebuild() const {
-  index_.assign(CapacityFor(slots_.size()), 0);
+void RenameList::IndexRebuild(std::size_t entries) const {
+  index_.assign(CapacityFor(std::max(entries, slots_.size())), 0);
   indexUsed_ = 0;
   indexValid_ = true;
   for (std::size_t pos = 0; pos < slots_.size(); ++pos) IndexInsert(pos, HashOfEntry(slots_[pos].entry));

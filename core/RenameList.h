@@ -117,7 +117,8 @@ class RenameList {
   void AddEach(std::size_t count, PathAt pathAt);
   void AppendHashed(RenameEntry entry, std::uint32_t hash);
   void IndexInsert(std::size_t pos, std::uint32_t hash) const;
-  void IndexRebuild() const;
+  // Builds the table anew, with room for at least entries entries.
+  void IndexRebuild(std::size_t entries = 0) const;
   void IndexInvalidate() const { indexValid_ = false; }
 
   std::vector<Slot, HugePageAllocator<Slot>> slots_;
