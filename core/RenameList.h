@@ -76,9 +76,11 @@ class RenameList {
   RenameEntry* FirstSelected();
   void RemoveSelected();
 
-  // True when some entry's OldFullPath equals path with A-Z folded to a-z.
+  // True when some entry's OldFullPath is path, byte for byte: names that
+  // differ only in letter case are different files here.
   bool IsListed(std::string_view path) const;
-  // Appends an entry for each path not listed yet, in the given order.
+  // Appends an entry for each path not listed yet, in the given order; a path
+  // given twice is listed once.
   void AddFiles(const std::vector<std::string>& paths);
 
   // Removes, in one pass, every entry for which remove(pos, entry) is true;
@@ -105,7 +107,7 @@ class RenameList {
   std::vector<Slot, HugePageAllocator<Slot>> slots_;
   std::size_t selectedCount_ = 0;
 
-  // Open-addressing hash table over the entries' folded OldFullPath, so that
+  // Open-addressing hash table over the entries' OldFullPath, so that
   // adding n paths to m entries costs O(n + m). A slot holds (pos + 1) << 32 |
   // hash, 0 when empty. Rebuilt on the next look-up after a removal or reorder.
   mutable std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> index_;
