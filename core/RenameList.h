@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HugePageAllocator.h"
+#include "PlannedName.h"
 
 namespace quenlo {
 
@@ -35,6 +36,7 @@ struct RenameEntry {
   std::string Status;
   SharedText Location;  // the file's folder, with its trailing separator
   int FailureError = 0;  // the system's error of the last failed run (ENOENT for a missing file)
+  NameFault FailureFault = NameFault::None;  // or why the last run refused the planned name
 
   std::string OldFullPath() const;
   std::string NewFullPath() const;

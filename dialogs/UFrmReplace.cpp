@@ -9,11 +9,12 @@
 #include <limits>
 
 #include "DialogFrame.h"
+#include "NameInput.h"
 #include "NamedControl.h"
 
 namespace quenlo {
 
-TFrmReplace::TFrmReplace(Interaction&, QWidget* parent) : QDialog(parent) {
+TFrmReplace::TFrmReplace(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("字符替换"));
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("替换方式"));
   auto* StaticText6 = NamedControl<QLabel>(GroupBox1, "StaticText6", QStringLiteral("原字符"));
@@ -51,6 +52,7 @@ void TFrmReplace::BtnOKClick() {
   OldText = QFile::encodeName(TxtOld->text()).toStdString();
   NewText = QFile::encodeName(TxtNew->text()).toStdString();
   IgnoreCase = ChbIgnoreCase->isChecked();
+  if (!AcceptsNameText(ui_, *TxtNew, NewText)) return;
   accept();
 }
 

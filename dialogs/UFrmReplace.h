@@ -19,13 +19,14 @@ class TFrmReplace : public QDialog {
   explicit TFrmReplace(Interaction& ui, QWidget* parent = nullptr);
 
   std::string OldText;     // as typed: not trimmed, may be empty
-  std::string NewText;     // as typed: not trimmed, may be empty
+  std::string NewText;     // as typed: not trimmed, may be empty; never holds "/"
   bool IgnoreCase = true;  // the check box's state itself
 
  public slots:
   void BtnOKClick();
 
  private:
+  Interaction& ui_;
   QLineEdit* TxtOld;
   QLineEdit* TxtNew;
   QCheckBox* ChbIgnoreCase;
