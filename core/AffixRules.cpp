@@ -12,7 +12,7 @@ void ApplyPrefixSuffix(RenameList& list, std::string_view prefix, std::string_vi
     affixed.assign(prefix);
     affixed.append(entry.NewName);
     affixed.append(suffix);
-    if (PlannedNameFault(affixed, entry.NewExt) == NameFault::None) entry.NewName.swap(affixed);
+    if (PlannedNameFault(affixed, entry.NewExt) == NameFault::None) entry.NewName = affixed;
   }
 }
 

@@ -58,7 +58,7 @@ void ApplyNumbering(RenameList& list, std::int32_t mode, std::int32_t start, std
         numbered.append(entry.NewName);
         break;
     }
-    if (PlannedNameFault(numbered, entry.NewExt) == NameFault::None) entry.NewName.swap(numbered);
+    if (PlannedNameFault(numbered, entry.NewExt) == NameFault::None) entry.NewName = numbered;
   }
 }
 

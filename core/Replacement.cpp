@@ -94,7 +94,7 @@ void ApplyReplace(RenameList& list, std::string_view oldText, std::string_view n
   for (std::size_t pos = 0; pos < list.Count(); ++pos) {
     RenameEntry& entry = list.EntryAt(pos);
     if (replacer.Replace(entry.NewName, replaced) && PlannedNameFault(replaced, entry.NewExt) == NameFault::None)
-      entry.NewName.swap(replaced);
+      entry.NewName = replaced;
   }
 }
 
