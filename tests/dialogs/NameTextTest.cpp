@@ -1,6 +1,6 @@
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -8,6 +8,7 @@
 
 #include "ScriptedInteraction.h"
 #include "UFrmFix.h"
+#include "UFrmInsertDelete.h"
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
 #include "UFrmReplace.h"
@@ -23,7 +24,7 @@ class NameTextTest : public QObject {
  private slots:
   void aSlashWhereItWouldReachANameIsRefused_data() {
     QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("mode");  // the numbering's mode button, if any
+    QTest::addColumn<QString>("mode");  // a mode button or check box to check first, if any
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("refused");
@@ -46,6 +47,10 @@ class NameTextTest : public QObject {
         {"extension of a dot", "TFrmNewExt", "", "TxtExt", ".", false},
         {"replacement", "TFrmReplace", "", "TxtNew", "../", true},
         {"search text", "TFrmReplace", "", "TxtOld", "a/", false},
+        {"regular expression's replacement", "TFrmReplace", "ChbRegex", "TxtNew", "\\/", true},
+        {"regular expression", "TFrmReplace", "ChbRegex", "TxtOld", "(\\d+)/?", false},
+        {"inserted text", "TFrmInsertDelete", "RBtnInsert", "TxtInsert", "a/b", true},
+        {"text of a deletion", "TFrmInsertDelete", "RBtnDelete", "TxtInsert", "a/b", false},
     };
     for (const auto& row : rows)
       QTest::newRow(row.tag) << row.dialog << row.mode << row.box << QString(row.typed) << row.refused;
@@ -61,10 +66,11 @@ class NameTextTest : public QObject {
         {"TFrmNum", [&] { return std::make_unique<TFrmNum>(ui); }},
         {"TFrmFix", [&] { return std::make_unique<TFrmFix>(ui); }},
         {"TFrmNewExt", [&] { return std::make_unique<TFrmNewExt>(ui); }},
-        {"TFrmReplace", [&] { return std::make_unique<TFrmReplace>(ui); }}};
+        {"TFrmReplace", [&] { return std::make_unique<TFrmReplace>(ui); }},
+        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     d->show();
-    if (!mode.isEmpty()) d->findChild<QRadioButton*>(mode)->setChecked(true);
+    if (!mode.isEmpty()) d->findChild<QAbstractButton*>(mode)->setChecked(true);
     auto* text = d->findChild<QLineEdit*>(box);
     QVERIFY(text);
     text->setText(typed);
