@@ -25,8 +25,11 @@ std::string Narrow(const MediaInfoLib::String& text) {
 
 MediaTime ReadVideoTime(fs::File& file) {
   MediaInfoLib::MediaInfo info;
-  // Only the headers: no scan of the movie data for its exact duration or bit rate.
+  // Only the headers: no scan of the movie data for its exact duration or
+  // bit rate, and no trial of the library's other formats, none of which
+  // keeps a movie header.
   info.Option(L"ParseSpeed", L"0");
+  info.Option(L"File_ForceParser", L"Mpeg4");
   const auto size = static_cast<ZenLib::int64u>(file.Size());
   info.Open_Buffer_Init(size, 0);
   // The library asks for the parts it needs and skips the movie data; should

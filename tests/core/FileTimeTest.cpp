@@ -55,6 +55,39 @@ TEST_F(FileTimeTest, PhotosOfEveryKindGiveTheTimeTheyWereTaken) {
   }
 }
 
+// JPEG segments before the Exif one, or none, in the orders that cameras,
+// phones and editors write them; an Exif segment past the first block of the
+// file is found as well.
+TEST_F(FileTimeTest, TheExifOfAJpegIsFoundAmongItsOtherSegments) {
+  const auto segment = [](unsigned char marker, const std::string& payload) {
+    const std::size_t length = payload.size() + 2;
+    return std::string{'\xFF', char(marker), char(length >> 8), char(length & 0xFF)} + payload;
+  };
+  const std::string jfif = segment(0xE0, std::string("JFIF\0\x01\x02\0\0\x01\0\x01\0\0", 14));
+  const std::string xmp = segment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0", 29) + std::string(4000, ' '));
+  const std::string icc = segment(0xE2, "ICC_PROFILE" + std::string(65000, 'c'));
+  const std::string taken = media_files::JpegBytes(dir_, kTakenDates);
+  const std::string plain = media_files::JpegBytes(dir_, {});
+  const auto afterStart = [](const std::string& jpeg, const std::string& segments) {
+    return jpeg.substr(0, 2) + segments + jpeg.substr(2);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    TimeOrigin origin;
+  } photos[] = {{"jfif.jpg", afterStart(taken, jfif), TimeOrigin::Taken},
+                {"xmp-first.jpg", afterStart(taken, jfif + xmp), TimeOrigin::Taken},
+                {"far.jpg", afterStart(taken, icc + icc + icc), TimeOrigin::Taken},
+                {"xmp-only.jpg", afterStart(plain, xmp), TimeOrigin::Modified},
+                {"none.jpg", afterStart(plain, jfif + icc), TimeOrigin::Modified}};
+  for (const auto& photo : photos) {
+    media_files::WriteAll(dir_.Path(photo.name), photo.bytes);
+    SetFileTimes(dir_.Path(photo.name), kModified);
+    ExpectTime(ReadFileTime(dir_.Path(photo.name), TimeSource::TakenElseModified), photo.origin,
+               photo.origin == TimeOrigin::Taken ? kTaken : kModifiedInChina, photo.name);
+  }
+}
+
 TEST_F(FileTimeTest, TheDigitizedTimeStandsInForAnOriginalTimeThatIsMissingOrBlank) {
   const struct {
     const char* name;
@@ -191,20 +224,9 @@ TEST_F(FileTimeTest, AFailedReadOrOpenMakesTheFileUnreadable) {
 // Cameras write the movie header after the movie data, which may be many
 // gigabytes: the reader skips the data instead of reading through it.
 TEST_F(FileTimeTest, AVideoIsReadWithoutItsMovieData) {
-  std::string bytes = media_files::ReadAll(std::string(QUENLO_MEDIA_FIXTURES) + "/video.mp4");
-  const std::size_t mdat = bytes.find("mdat");
-  ASSERT_NE(mdat, std::string::npos);
-  ASSERT_LT(mdat, bytes.find("moov"));
-  constexpr std::uint32_t kGrowth = 16 << 20;
-  const std::size_t start = mdat - 4;
-  const auto size = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[start]) << 24 |
-                                               static_cast<unsigned char>(bytes[start + 1]) << 16 |
-                                               static_cast<unsigned char>(bytes[start + 2]) << 8 |
-                                               static_cast<unsigned char>(bytes[start + 3]));
-  bytes.replace(start, 4, media_files::Be32(size + kGrowth));
-  bytes.insert(start + size, std::string(kGrowth, '\0'));
   const std::string path = dir_.Path("long.mp4");
-  media_files::WriteAll(path, bytes);
+  WriteWithLongerMovieData(path, media_files::ReadAll(std::string(QUENLO_MEDIA_FIXTURES) + "/video.mp4"), 16 << 20);
+  ASSERT_GT(std::filesystem::file_size(path), 16u << 20);
   int reads = 0;
   const ScopedHook count([&](fs::Call call, const std::string&) {
     if (call == fs::Call::Read) ++reads;

@@ -1,10 +1,11 @@
 #pragma once
 
-// Photos and videos for the tests that read times: photos are made here with
-// libexiv2, each a tiny picture of its kind carrying the Exif dates asked
-// for; the formats that libexiv2 cannot write are put together from their
-// documented boxes and directories. Videos, HEIC and AVIF are copied from the
-// files in media/ (see media/make-fixtures.sh).
+// Photos and videos for the tests and benchmarks that read times: photos are
+// made here with libexiv2 (link it), each a tiny picture of its kind carrying
+// the Exif dates asked for; the formats that libexiv2 cannot write are put
+// together from their documented boxes and directories. Videos, HEIC and
+// AVIF are copied from the files in tests/media/ (see make-fixtures.sh
+// there).
 
 #include <exiv2/exiv2.hpp>
 #include <fcntl.h>
@@ -134,6 +135,23 @@ inline std::string CopyMedia(const TestDir& dir, const std::string& fixture, con
   std::filesystem::copy_file(std::string(QUENLO_MEDIA_FIXTURES) + "/" + fixture, path,
                              std::filesystem::copy_options::overwrite_existing);
   return path;
+}
+
+// Writes the MP4 or MOV file bytes to path with its movie data (the mdat box,
+// which must come before the movie header) grown by growth bytes of zeros,
+// as a long recording has them; the zeros are a hole that takes no disk.
+inline void WriteWithLongerMovieData(const std::string& path, std::string bytes, std::uint32_t growth) {
+  const std::size_t mdat = bytes.find("mdat");
+  if (mdat == std::string::npos || mdat < 4 || bytes.find("moov") < mdat) throw std::runtime_error("no mdat before moov");
+  const std::size_t start = mdat - 4;
+  std::uint32_t size = 0;
+  for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(bytes[start + i]);
+  bytes.replace(start, 4, media_files::Be32(size + growth));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(start + size));
+  out.seekp(growth, std::ios::cur);
+  out.write(bytes.data() + start + size, static_cast<std::streamsize>(bytes.size() - start - size));
+  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 // Gives the file at path its modification time and, when given, its access
