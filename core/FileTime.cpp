@@ -61,14 +61,6 @@ std::optional<ClockTime> LocalClockTime(std::int64_t seconds) {
   return ClockTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-std::optional<ClockTime> LocalClockTimeOfUtc(const ClockTime& utc) {
-  using namespace std::chrono;
-  const sys_days day = year_month_day{year{utc.Year}, month{static_cast<unsigned>(utc.Month)},
-                                      std::chrono::day{static_cast<unsigned>(utc.Day)}};
-  const auto moment = day + hours{utc.Hour} + minutes{utc.Minute} + seconds{utc.Second};
-  return LocalClockTime(moment.time_since_epoch().count());
-}
-
 std::optional<ClockTime> ParseClockTime(std::string_view text) {
   if (text.size() < 19) return std::nullopt;
   const auto dateSeparator = [&](std::size_t i) { return text[i] == ':' || text[i] == '-' || text[i] == '/'; };
@@ -86,12 +78,6 @@ std::optional<ClockTime> ParseClockTime(std::string_view text) {
       !year_month_day{year{t.Year}, month{static_cast<unsigned>(t.Month)}, day{static_cast<unsigned>(t.Day)}}.ok())
     return std::nullopt;
   return t;
-}
-
-std::optional<ClockTime> ParseUtcClockTime(std::string_view text) {
-  if (text.starts_with("UTC ")) return ParseClockTime(text.substr(4));
-  if (text.ends_with(" UTC")) return ParseClockTime(text.substr(0, text.size() - 4));
-  return std::nullopt;
 }
 
 FileTime ReadFileTime(const std::string& path, TimeSource source) {

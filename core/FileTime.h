@@ -20,19 +20,11 @@ struct ClockTime {
 // process's time zone; nothing for a moment beyond the years it can name.
 std::optional<ClockTime> LocalClockTime(std::int64_t seconds);
 
-// The clock time in the process's time zone of a valid clock time in UTC.
-std::optional<ClockTime> LocalClockTimeOfUtc(const ClockTime& utc);
-
 // Reads "YYYY:MM:DD HH:MM:SS" as image metadata writes it (a "-" or "/"
 // between the parts of the date and a "T" before the time are taken too, and
 // anything after the seconds is passed over); nothing for a blank, partial or
 // impossible time such as "0000:00:00 00:00:00".
 std::optional<ClockTime> ParseClockTime(std::string_view text);
-
-// Reads, as ParseClockTime does, a time that libmediainfo says is UTC:
-// "2021-06-15 08:30:45 UTC", or "UTC 2021-06-15 08:30:45" as its versions
-// before 23 wrote it; nothing for a time not said to be UTC.
-std::optional<ClockTime> ParseUtcClockTime(std::string_view text);
 
 enum class TimeSource {
   TakenElseModified,  // the photo's or video's own time, else the modification time

@@ -15,9 +15,9 @@ struct MediaTime {
 // open file (DateTimeOriginal, else DateTimeDigitized).
 MediaTime ReadPhotoTime(fs::File& file);
 
-// The creation time in a video's movie header, read by libmediainfo from the
-// open file and turned from UTC into local time. The movie data itself is
-// skipped, not read.
+// The creation time in the movie header of a video of the MP4 family, read
+// from the open file and turned from UTC into local time. The movie data is
+// passed over, not read.
 MediaTime ReadVideoTime(fs::File& file);
 
 // Whether libexiv2 reads HEIC, HEIF, AVIF and CR3 (it was built with them);

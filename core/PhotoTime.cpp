@@ -225,7 +225,12 @@ MediaTime ReadPhotoTime(fs::File& file) {
       case JpegExif::ReadFailed: return {};
       case JpegExif::Unsure: break;
     }
+    // libexiv2 0.27 takes and gives ownership in std::auto_ptr, which C++11
+    // deprecated.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new LookingIo(file)));
+#pragma GCC diagnostic pop
     if (!image.get()) return {};  // no format the library knows
     image->readMetadata();
     return TakenTime(image->exifData());

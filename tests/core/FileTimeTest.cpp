@@ -236,6 +236,61 @@ TEST_F(FileTimeTest, AVideoIsReadWithoutItsMovieData) {
   EXPECT_LT(reads, 16);  // reading through the data would take 256 reads of 64 KiB
 }
 
+// Movie files put together box by box, in the layouts that cameras, phones
+// and older QuickTime write, and damaged ones.
+TEST_F(FileTimeTest, TheMovieHeaderIsFoundInEveryLayoutAndDamageMakesTheFileUnreadable) {
+  using media_files::Be32, media_files::Box;
+  constexpr std::uint32_t kCreated = 3706590645;  // 2021-06-15 08:30:45 UTC, in seconds since 1904
+  const std::string ftyp = Box("ftyp", "isom" + Be32(512) + "isomiso2mp41");
+  const auto header = [](int version, std::uint64_t created) {
+    std::string body = std::string(1, char(version)) + std::string(3, '\0');
+    body += version == 1 ? Be32(std::uint32_t(created >> 32)) + Be32(std::uint32_t(created)) : Be32(std::uint32_t(created));
+    return Box("mvhd", body + std::string(96, '\0'));
+  };
+  const std::string movie = Box("moov", header(0, kCreated) + Box("trak", std::string(40, 't')));
+  const std::string data = Box("mdat", std::string(300, 'd'));
+  std::string bigData = Be32(1) + "mdat" + Be32(0) + Be32(16 + 300) + std::string(300, 'd');
+  std::string manyBoxes;
+  for (int i = 0; i < 5000; ++i) manyBoxes += Box("free", "");
+  const struct {
+    const char* name;
+    std::string bytes;
+    TimeOrigin origin;
+  } movies[] = {
+      {"header-first.mp4", ftyp + movie + data, TimeOrigin::Taken},
+      {"header-last.mp4", ftyp + data + movie, TimeOrigin::Taken},
+      {"64-bit-time.mov", Box("ftyp", "qt  " + Be32(0) + "qt  ") + Box("moov", header(1, kCreated)), TimeOrigin::Taken},
+      {"no-ftyp.mov", Box("wide", "") + data + movie, TimeOrigin::Taken},
+      {"64-bit-size.mp4", ftyp + bigData + movie, TimeOrigin::Taken},
+      {"movie-to-the-end.mp4", ftyp + data + Be32(0) + movie.substr(4), TimeOrigin::Taken},
+      {"tracks-first.3gp", ftyp + Box("moov", Box("trak", "x") + header(0, kCreated)), TimeOrigin::Taken},
+      {"time-unknown.mp4", ftyp + Box("moov", header(0, 0)), TimeOrigin::Modified},
+      {"no-header.mp4", ftyp + Box("moov", Box("trak", "x")), TimeOrigin::Unreadable},
+      {"no-movie.mp4", ftyp + data, TimeOrigin::Unreadable},
+      {"cut-short.mp4", (ftyp + movie).substr(0, ftyp.size() + movie.size() - 10), TimeOrigin::Unreadable},
+      {"size-too-small.mp4", ftyp + Be32(4) + "free" + movie, TimeOrigin::Unreadable},
+      {"size-past-the-end.mp4", ftyp + Be32(1) + "mdat" + Be32(1) + Be32(0) + movie, TimeOrigin::Unreadable},
+      {"no-box-type.mp4", ftyp + Be32(8) + std::string("\0\x01\x02\x03", 4) + movie, TimeOrigin::Unreadable},
+      {"header-version-2.mp4", ftyp + Box("moov", header(2, kCreated)), TimeOrigin::Unreadable},
+      {"header-cut.mp4", ftyp + Box("moov", Box("mvhd", std::string("\0\0\0\0\x01", 5))), TimeOrigin::Unreadable},
+      {"many-boxes.mp4", ftyp + manyBoxes + movie, TimeOrigin::Unreadable},
+  };
+  const ClockTime created{2021, 6, 15, 16, 30, 45};
+  for (const auto& m : movies) {
+    const std::string path = dir_.Path(m.name);
+    media_files::WriteAll(path, m.bytes);
+    SetFileTimes(path, kModified);
+    int reads = 0;
+    const ScopedHook count([&](fs::Call call, const std::string&) {
+      if (call == fs::Call::Read) ++reads;
+      return 0;
+    });
+    ExpectTime(ReadFileTime(path, TimeSource::TakenElseModified), m.origin,
+               m.origin == TimeOrigin::Taken ? created : kModifiedInChina, m.name);
+    EXPECT_LE(reads, 1100) << m.name;  // a damaged file is given up on, not read box by box to its end
+  }
+}
+
 TEST(ClockTimeTest, MetadataTimesAreReadAsWrittenAndImpossibleOnesRefused) {
   const struct {
     const char* text;
@@ -260,24 +315,10 @@ TEST(ClockTimeTest, MetadataTimesAreReadAsWrittenAndImpossibleOnesRefused) {
   for (const auto& c : cases) EXPECT_EQ(ParseClockTime(c.text), c.time) << c.text;
 }
 
-TEST(ClockTimeTest, VideoTimesAreReadOnlyWhenTheySayTheyAreUtc) {
-  const struct {
-    const char* text;
-    std::optional<ClockTime> time;
-  } cases[] = {{"2021-06-15 08:30:45 UTC", ClockTime{2021, 6, 15, 8, 30, 45}},
-               {"UTC 2021-06-15 08:30:45", ClockTime{2021, 6, 15, 8, 30, 45}},
-               {"2021-06-15 08:30:45", std::nullopt},
-               {"2021-06-15 08:30:45 CST", std::nullopt},
-               {"2021-06-15 08:30:45.500 UTC", ClockTime{2021, 6, 15, 8, 30, 45}},
-               {"UTC 1904-00-00 00:00:00", std::nullopt},
-               {"", std::nullopt}};
-  for (const auto& c : cases) EXPECT_EQ(ParseUtcClockTime(c.text), c.time) << c.text;
-}
-
-TEST(ClockTimeTest, UtcTimesBecomeLocalAcrossTheTurnOfTheYear) {
+TEST(ClockTimeTest, MomentsBecomeLocalTimeAcrossTheTurnOfTheYear) {
   const PinnedTimeZone china("CST-8");
-  EXPECT_EQ(LocalClockTimeOfUtc({2021, 12, 31, 20, 0, 0}), (ClockTime{2022, 1, 1, 4, 0, 0}));
   EXPECT_EQ(LocalClockTime(kModified), kModifiedInChina);
+  EXPECT_EQ(LocalClockTime(1640980800), (ClockTime{2022, 1, 1, 4, 0, 0}));  // 2021-12-31 20:00 UTC
 }
 
 TEST(KindsWithoutReaderTest, NamesTheListedKindsALibraryWithoutIsoMediaCannotRead) {
