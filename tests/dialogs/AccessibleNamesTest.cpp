@@ -11,6 +11,7 @@
 #include "UFrmFix.h"
 #include "UFrmGarbled.h"
 #include "UFrmHistory.h"
+#include "UFrmInsertDelete.h"
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
 #include "UFrmReplace.h"
@@ -47,6 +48,9 @@ class AccessibleNamesTest : public QObject {
                 {"TFrmGarbled", "CmbEncoding", QStringLiteral("源编码")},
                 {"TFrmGarbled", "ChbInvalidBytes", QStringLiteral("名称中的非 UTF-8 字节")},
                 {"TFrmGarbled", "ChbMisdecoded", QStringLiteral("被误解码的名称")},
+                {"TFrmInsertDelete", "TxtInsert", QStringLiteral("插入的文本")},
+                {"TFrmInsertDelete", "TxtCount", QStringLiteral("删除的个数")},
+                {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")},
                 {"TFrmDateTime", "CmbFormat", QStringLiteral("格式")},
                 {"TFrmDateTime", "ChbNumberSame", QStringLiteral("依次加上 _1、_2…")}};
     for (const auto& row : rows)
@@ -66,6 +70,7 @@ class AccessibleNamesTest : public QObject {
         {"TFrmEdit", [&] { return std::make_unique<TFrmEdit>(ui); }},
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
         {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
+        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }},
         {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
