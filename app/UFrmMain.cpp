@@ -55,6 +55,7 @@ const MenuLayout kMainMenus[] = {
       {"MenuEdit_InsertDelete", "插入或删除字符(&I)...", &TFrmMain::MenuEdit_InsertDeleteClick, ListNotEmpty},
       {"MenuEdit_Capital", "字符大小写(&C)", &TFrmMain::MenuEdit_CapitalClick, ListNotEmpty},
       {"MenuEdit_Repair", "修复乱码文件名(&G)...", &TFrmMain::MenuEdit_RepairClick, ListNotEmpty},
+      {"MenuEdit_DateTime", "日期时间命名(&D)...", &TFrmMain::MenuEdit_DateTimeClick, ListNotEmpty},
       {"N2", "-", nullptr, Always},
       {"MenuEdit_Rename", "手动修改文件名(&N)", &TFrmMain::MenuEdit_RenameClick, ListNotEmpty},
       {"MenuEdit_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},

@@ -74,6 +74,8 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_ResetClick();
   // Name rule: repair of garbled Chinese and Japanese names.
   void MenuEdit_RepairClick();
+  // Name rule: names from the time a photo or video was taken, or a file modified.
+  void MenuEdit_DateTimeClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);

@@ -8,6 +8,7 @@
 
 #include "AffixRules.h"
 #include "BatchRename.h"
+#include "DateTimeNaming.h"
 #include "ExtensionFilter.h"
 #include "GarbledNames.h"
 #include "HistoryAccess.h"
@@ -22,6 +23,7 @@
 #include "SortList.h"
 #include "UFrmAbout.h"
 #include "UFrmCapital.h"
+#include "UFrmDateTime.h"
 #include "UFrmEdit.h"
 #include "UFrmFilter.h"
 #include "UFrmFix.h"
@@ -160,6 +162,28 @@ void TFrmMain::MenuEdit_RepairClick() {
   TFrmGarbled dialog(ui_, this);
   if (ui_.Run(dialog) != QDialog::Accepted) return;
   ChangeNames([&] { ApplyGarbledRepair(list_, dialog.Encoding, dialog.RepairInvalidBytes, dialog.RepairMisdecoded); });
+}
+
+// Name rule: names from the files' times. Reading them takes a while for
+// many photos, so the status bar shows how far it has come.
+
+void TFrmMain::MenuEdit_DateTimeClick() {
+  TFrmDateTime dialog(ui_, this);
+  dialog.UnreadableKinds = KindsWithoutReader(list_, IsoMediaReadable());
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  DateTimeNamingOutcome outcome;
+  StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在读取时间"), [this] { RefreshStatusBar(); });
+  progress.Run([&](const Progress& step) {
+    ChangeNames([&] {
+      outcome = ApplyDateTimeNames(list_, dialog.Source, dialog.Format, dialog.Placement, dialog.NumberSameTimes, step);
+    });
+  });
+  QStringList kept;
+  if (outcome.Unreadable > 0)
+    kept << QStringLiteral("有 %1 个文件无法读取时间，名称未改变。").arg(outcome.Unreadable);
+  if (outcome.Unsound > 0)
+    kept << QStringLiteral("有 %1 个文件的新名称过长或不能用作文件名，名称未改变。").arg(outcome.Unsound);
+  if (!kept.isEmpty()) ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), kept.join('\n'));
 }
 
 // Extension filter, column sort, about box and web links.

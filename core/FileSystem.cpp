@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,16 +125,21 @@ int ReplaceFile(const std::string& from, const std::string& to) {
 }
 
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      path_(std::move(other.path_)),
+      mapped_(std::exchange(other.mapped_, nullptr)) {}
 
 File& File::operator=(File&& other) noexcept {
   std::swap(fd_, other.fd_);
   std::swap(size_, other.size_);
   std::swap(path_, other.path_);
+  std::swap(mapped_, other.mapped_);
   return *this;
 }
 
 File::~File() {
+  Unmap();
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -148,8 +154,12 @@ int File::OpenRegular(const std::string& path, int flags) {
   });
   if (error == ELOOP) return kNotRegularFile;  // the final component is a link
   if (error != 0) return error;
+  return KeepIfRegular();
+}
+
+int File::KeepIfRegular() {
   struct stat st {};
-  if (const int statError = Run(Call::Stat, path, [&] { return ::fstat(fd_, &st); })) return statError;
+  if (const int statError = Run(Call::Stat, path_, [&] { return ::fstat(fd_, &st); })) return statError;
   if (!S_ISREG(st.st_mode)) {
     // Nothing was read or written, so closing has nothing to report.
     ::close(std::exchange(fd_, -1));
@@ -157,6 +167,23 @@ int File::OpenRegular(const std::string& path, int flags) {
   }
   size_ = st.st_size;
   return 0;
+}
+
+int File::OpenToLookInto(const std::string& path) {
+  path_ = path;
+  size_ = 0;
+  // Opening a device can act on it (a tape rewinds, a modem hangs up), so
+  // only what is a regular file now is opened; the open file is checked
+  // again, in case something else took its place meanwhile.
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path, [&] { return ::stat(path.c_str(), &st); })) return error;
+  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int error = Run(Call::Open, path, [&] { return fd_ = ::open(path.c_str(), flags | O_NOATIME); });
+  // Only the file's owner may leave its access time alone.
+  if (error == EPERM) error = Run(Call::Open, path, [&] { return fd_ = ::open(path.c_str(), flags); });
+  if (error != 0) return error;
+  return KeepIfRegular();
 }
 
 int File::OpenForAppend(const std::string& path) { return OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT); }
@@ -184,6 +211,48 @@ int File::Read(char* buffer, std::size_t size, std::size_t& got) {
     }
     if (errno != EINTR) return errno;
   }
+}
+
+int File::ReadAt(long long offset, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    if (const int error = Fault(Call::Read, path_)) return error;
+    const ssize_t n = ::pread(fd_, buffer + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int File::Map(const char*& data) {
+  Unmap();
+  data = nullptr;
+  if (size_ == 0) return 0;
+  if (const int error = Run(Call::Map, path_, [&] {
+        mapped_ = ::mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+        if (mapped_ != MAP_FAILED) return 0;
+        mapped_ = nullptr;
+        return -1;
+      }))
+    return error;
+  data = static_cast<const char*>(mapped_);
+  return 0;
+}
+
+void File::Unmap() {
+  // Unmapping a mapping this file made cannot fail.
+  if (mapped_) ::munmap(std::exchange(mapped_, nullptr), static_cast<std::size_t>(size_));
+}
+
+int File::ModifiedTime(std::int64_t& seconds) {
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path_, [&] { return ::fstat(fd_, &st); })) return error;
+  seconds = st.st_mtim.tv_sec;
+  return 0;
 }
 
 int File::Write(std::string_view data) {
@@ -230,9 +299,18 @@ int File::TryLock() {
 
 int File::Close() {
   if (const int error = Fault(Call::Close, path_)) return error;
+  Unmap();
   // The descriptor is gone after close() whatever it answers.
   const int result = ::close(std::exchange(fd_, -1));
   return result == -1 ? errno : 0;
+}
+
+int ModifiedTime(const std::string& path, std::int64_t& seconds) {
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path, [&] { return ::stat(path.c_str(), &st); })) return error;
+  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+  seconds = st.st_mtim.tv_sec;
+  return 0;
 }
 
 int ForEachLine(const std::string& path, std::size_t maxLength,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ namespace quenlo::fs {
 
 enum class Call {
   Stat, MakeFolder, Rename, Link, Unlink, Open, Write, Truncate, Sync, Close, Read,
-  ListFolder, Lock, ShortWrite, Access, ResolveLink, CurrentFolder
+  ListFolder, Lock, ShortWrite, Access, ResolveLink, CurrentFolder, Map
 };
 
 // For tests: consulted before every call; a non-zero answer makes that call
@@ -78,6 +79,12 @@ class File {
   int OpenForAppend(const std::string& path);
   // Opens the regular file at path for reading.
   int OpenForReading(const std::string& path);
+  // Opens a user's file to look into it, changing nothing: read-only and,
+  // where the system allows it (the user owns the file), without updating its
+  // access time. A final link is followed. Anything but a regular file is
+  // refused before it is opened, so a FIFO or a device is never waited on
+  // or woken.
+  int OpenToLookInto(const std::string& path);
   // Opens the regular file at path for taking a lock on it, creating it empty
   // when nothing is there.
   int OpenForLocking(const std::string& path);
@@ -93,6 +100,17 @@ class File {
 
   // Reads up to size bytes; got is 0 at the end of the file.
   int Read(char* buffer, std::size_t size, std::size_t& got);
+  // Reads up to size bytes from offset on, wherever the last read ended; got
+  // is less than size only at the end of the file.
+  int ReadAt(long long offset, char* buffer, std::size_t size, std::size_t& got);
+  // The whole file as read-only memory that is read from the disk as it is
+  // touched, until Unmap or the file's end here. A file that another program
+  // shortens meanwhile can end the process, so this is only for readers that
+  // need it (nothing is mapped for an empty file: data stays nullptr).
+  int Map(const char*& data);
+  void Unmap();
+  // The time of the file's last modification, in seconds since 1970 (UTC).
+  int ModifiedTime(std::int64_t& seconds);
   int Write(std::string_view data);
   // Cuts the file back to size bytes (undoing a write).
   int Truncate(long long size);
@@ -105,11 +123,17 @@ class File {
 
  private:
   int OpenRegular(const std::string& path, int flags);
+  int KeepIfRegular();
 
   int fd_ = -1;
   long long size_ = 0;
   std::string path_;
+  void* mapped_ = nullptr;
 };
+
+// The time of the last modification of the regular file at path (a final link
+// followed), in seconds since 1970 (UTC); kNotRegularFile for anything else.
+int ModifiedTime(const std::string& path, std::int64_t& seconds);
 
 // Calls onLine for every line of the regular file at path, in order, as it
 // reads. A line ends at a line feed, with or without a carriage return before

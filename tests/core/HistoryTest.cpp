@@ -13,35 +13,14 @@
 #include "FaultInjection.h"
 #include "History.h"
 #include "HistoryLock.h"
+#include "PinnedTimeZone.h"
 #include "TestDir.h"
 
 using namespace quenlo;
 
 namespace {
 
-// Sets the time zone for as long as it lives, and then puts the old one back.
-class PinnedTimeZone {
- public:
-  explicit PinnedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-  }
-  ~PinnedTimeZone() {
-    if (old_.empty())
-      ::unsetenv("TZ");
-    else
-      ::setenv("TZ", old_.c_str(), 1);
-    ::tzset();
-  }
-
- private:
-  std::string old_;
-};
-
-// China's time, eight hours ahead of UTC all year; written as a rule rather
-// than as a zone name, so it needs no time-zone data on the machine. A stamp
-// in UTC or in the machine's own zone fails these checks.
+// A stamp in UTC or in the machine's own zone fails these checks.
 TEST(HistoryStampTest, IsLocalTimeWithFixedWidthsAnd24Hours) {
   const PinnedTimeZone china("CST-8");
   EXPECT_EQ(HistoryStamp(1272680430), "2010-05-01 10-20-30");  // 02:20:30 UTC

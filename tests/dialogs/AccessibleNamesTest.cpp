@@ -6,6 +6,7 @@
 
 #include "ScriptedInteraction.h"
 #include "TestDir.h"
+#include "UFrmDateTime.h"
 #include "UFrmEdit.h"
 #include "UFrmFix.h"
 #include "UFrmGarbled.h"
@@ -49,7 +50,9 @@ class AccessibleNamesTest : public QObject {
                 {"TFrmGarbled", "ChbMisdecoded", QStringLiteral("被误解码的名称")},
                 {"TFrmInsertDelete", "TxtInsert", QStringLiteral("插入的文本")},
                 {"TFrmInsertDelete", "TxtCount", QStringLiteral("删除的个数")},
-                {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")}};
+                {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")},
+                {"TFrmDateTime", "CmbFormat", QStringLiteral("格式")},
+                {"TFrmDateTime", "ChbNumberSame", QStringLiteral("依次加上 _1、_2…")}};
     for (const auto& row : rows)
       QTest::newRow(QByteArray(row.dialog) + "." + row.control) << row.dialog << row.control << row.name;
   }
@@ -67,7 +70,8 @@ class AccessibleNamesTest : public QObject {
         {"TFrmEdit", [&] { return std::make_unique<TFrmEdit>(ui); }},
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
         {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
-        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }}};
+        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }},
+        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
     QVERIFY(w);
