@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ChineseConversion.h"
 #include "RenameList.h"
 
 class QDragMoveEvent;
@@ -30,6 +31,8 @@ class TFrmMain : public QMainWindow {
   ~TFrmMain() override;
 
   RenameList& List() { return list_; }
+  // The data of the Chinese conversions, loaded on their first use.
+  ChineseData& Chinese() { return chineseData_; }
 
   // Adds paths handed over from outside (named at start, dropped onto the
   // list): files, and the files directly inside folders. Relative paths are
@@ -72,6 +75,8 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_ResetClick();
   // Name rule: repair of garbled Chinese and Japanese names.
   void MenuEdit_RepairClick();
+  // Name rule: Chinese conversions (Traditional and Simplified, pinyin, full width).
+  void MenuEdit_ChineseClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);
@@ -108,6 +113,8 @@ class TFrmMain : public QMainWindow {
   RenameList list_;
   std::vector<std::string> ExtList;  // the filter's extensions
   bool SortAscending = false;        // the column sort's direction switch
+  ChineseData chineseData_;
+  ChineseChoice chineseChoice_;      // the Chinese conversion's last choices, for its next opening
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;

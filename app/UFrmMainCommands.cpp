@@ -8,7 +8,9 @@
 
 #include "AffixRules.h"
 #include "BatchRename.h"
+#include "ChineseScript.h"
 #include "ExtensionFilter.h"
+#include "FileNameText.h"
 #include "GarbledNames.h"
 #include "HistoryAccess.h"
 #include "Interaction.h"
@@ -20,6 +22,7 @@
 #include "SortList.h"
 #include "UFrmAbout.h"
 #include "UFrmCapital.h"
+#include "UFrmChinese.h"
 #include "UFrmEdit.h"
 #include "UFrmFilter.h"
 #include "UFrmFix.h"
@@ -124,6 +127,24 @@ void TFrmMain::MenuEdit_RepairClick() {
   TFrmGarbled dialog(ui_, this);
   if (ui_.Run(dialog) != QDialog::Accepted) return;
   ChangeNames([&] { ApplyGarbledRepair(list_, dialog.Encoding, dialog.RepairInvalidBytes, dialog.RepairMisdecoded); });
+}
+
+// Name rule: Chinese conversions. The dialog opens with the choices last
+// taken; a million names take a while, so the work shows the busy pointer and
+// its progress, as the batch run does.
+void TFrmMain::MenuEdit_ChineseClick() {
+  TFrmChinese dialog(ui_, chineseChoice_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  chineseChoice_ = dialog.Choice;
+  StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在转换"), [this] { RefreshStatusBar(); });
+  try {
+    progress.Run([&](const Progress& step) {
+      ChangeNames([&] { ApplyChineseConversion(list_, chineseData_, chineseChoice_, step); });
+    });
+  } catch (const ChineseDataMissing& missing) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
+                QStringLiteral("找不到中文转换数据：%1").arg(FileNameText(missing.Path())));
+  }
 }
 
 // Extension filter, column sort, about box and web links.

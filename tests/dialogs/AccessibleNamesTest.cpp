@@ -6,6 +6,7 @@
 
 #include "ScriptedInteraction.h"
 #include "TestDir.h"
+#include "UFrmChinese.h"
 #include "UFrmEdit.h"
 #include "UFrmFix.h"
 #include "UFrmGarbled.h"
@@ -45,7 +46,11 @@ class AccessibleNamesTest : public QObject {
                 {"TFrmHistory", "CmbFileNames", QStringLiteral("时间选择")},
                 {"TFrmGarbled", "CmbEncoding", QStringLiteral("源编码")},
                 {"TFrmGarbled", "ChbInvalidBytes", QStringLiteral("名称中的非 UTF-8 字节")},
-                {"TFrmGarbled", "ChbMisdecoded", QStringLiteral("被误解码的名称")}};
+                {"TFrmGarbled", "ChbMisdecoded", QStringLiteral("被误解码的名称")},
+                {"TFrmChinese", "CmbSimplifiedFrom", QStringLiteral("原文为")},
+                {"TFrmChinese", "CmbTraditionalTo", QStringLiteral("转换为")},
+                {"TFrmChinese", "CmbTone", QStringLiteral("声调")},
+                {"TFrmChinese", "CmbSeparator", QStringLiteral("分隔")}};
     for (const auto& row : rows)
       QTest::newRow(QByteArray(row.dialog) + "." + row.control) << row.dialog << row.control << row.name;
   }
@@ -62,7 +67,8 @@ class AccessibleNamesTest : public QObject {
         {"TFrmReplace", [&] { return std::make_unique<TFrmReplace>(ui); }},
         {"TFrmEdit", [&] { return std::make_unique<TFrmEdit>(ui); }},
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
-        {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }}};
+        {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
+        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
     QVERIFY(w);
