@@ -143,21 +143,29 @@ double ResidentBytes() {
   return static_cast<double>(resident) * 4096;
 }
 
-double CpuSeconds() {
+double Seconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double CpuSeconds() { return Seconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 // The first load of each conversion's data, and the resident memory that
 // all of them add together.
 void BM_FirstLoads(benchmark::State& state) {
   for (auto _ : state) {
     ChineseData data;
+    malloc_trim(0);
     const double before = ResidentBytes();
+    // The pinyin tables are read on two threads: the CPU time of both, that
+    // of the calling thread, which waits for the other one (the load's time on
+    // two idle cores), and the time that passed.
     double cpu = CpuSeconds();
+    const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID), wall = Seconds(CLOCK_MONOTONIC);
     data.Pinyin();
     state.counters["pinyin_cpu_s"] = CpuSeconds() - cpu;
+    state.counters["pinyin_caller_cpu_s"] = Seconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+    state.counters["pinyin_wall_s"] = Seconds(CLOCK_MONOTONIC) - wall;
     const char* const names[] = {"t2s", "s2t", "tw2sp", "s2twp", "hk2s", "s2hk"};
     for (int variant = 0; variant < 3; ++variant) {
       for (const ChineseConversion direction : {ChineseConversion::ToSimplified, ChineseConversion::ToTraditional}) {

@@ -14,12 +14,14 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <future>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "ChineseScript.h"
 #include "FileSystem.h"
+#include "HugePageAllocator.h"
 #include "Utf8.h"
 
 namespace quenlo {
@@ -35,55 +37,63 @@ constexpr std::size_t kMaxSyllableLetters = 8;
 constexpr double kRareShare = 0.01;
 
 // The children of every node of a trie of characters in one open-addressing
-// table: a look-up costs one probe or so, and the nodes take 12 bytes each.
+// table whose slots hold a node, a character and the child in one word: a
+// look-up costs one probe or so, one cache miss, and a node takes 8 bytes.
 class CharTrie {
  public:
   static constexpr std::uint32_t kRoot = 0;
+  // A node plus one takes 21 bits: far more nodes than a pinyin table needs.
+  static constexpr std::uint32_t kMaxNodes = (std::uint32_t{1} << 21) - 1;
 
   CharTrie() { Resize(std::size_t{1} << 20); }  // room for the usual tables without a resize
 
   std::uint32_t Child(std::uint32_t node, char32_t c) const {
     const std::uint64_t key = Key(node, c);
     for (std::size_t slot = Slot(key);; slot = (slot + 1) & mask_) {
-      if (keys_[slot] == key) return children_[slot];
-      if (keys_[slot] == 0) return kNone;
+      if ((slots_[slot] & ~kChildMask) == key) return static_cast<std::uint32_t>(slots_[slot] & kChildMask);
+      if (slots_[slot] == 0) return kNone;
     }
   }
 
+  // The child, added when missing; kNone once the trie is full.
   std::uint32_t Insert(std::uint32_t node, char32_t c) {
     if (const std::uint32_t child = Child(node, c); child != kNone) return child;
-    if (2 * nodes_ > keys_.size()) Resize(2 * keys_.size());
-    Put(Key(node, c), nodes_);
+    if (nodes_ == kMaxNodes) return kNone;
+    if (2 * nodes_ > slots_.size()) Resize(2 * slots_.size());
+    Put(Key(node, c) | nodes_);
     return nodes_++;
   }
 
   std::uint32_t NodeCount() const { return nodes_; }
 
  private:
-  // Zero marks an empty slot; characters take 21 bits.
-  static std::uint64_t Key(std::uint32_t node, char32_t c) { return (std::uint64_t{node} << 21 | c) + 1; }
+  static constexpr std::uint64_t kChildMask = (std::uint64_t{1} << 22) - 1;
+
+  // The node (plus one, so that zero marks an empty slot) and the character
+  // (21 bits) above the child's bits.
+  static std::uint64_t Key(std::uint32_t node, char32_t c) {
+    return (std::uint64_t{node + 1} << 21 | (c & 0x1FFFFF)) << 22;
+  }
   std::size_t Slot(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
 
-  void Put(std::uint64_t key, std::uint32_t child) {
-    std::size_t slot = Slot(key);
-    while (keys_[slot] != 0) slot = (slot + 1) & mask_;
-    keys_[slot] = key;
-    children_[slot] = child;
+  void Put(std::uint64_t slotValue) {
+    std::size_t slot = Slot(slotValue & ~kChildMask);
+    while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+    slots_[slot] = slotValue;
   }
 
-  void Resize(std::size_t slots) {
-    std::vector<std::uint64_t> keys(slots, 0);
-    std::vector<std::uint32_t> children(slots);
-    keys.swap(keys_);
-    children.swap(children_);
-    mask_ = slots - 1;
-    shift_ = 64 - std::countr_zero(slots);
-    for (std::size_t i = 0; i < keys.size(); ++i)
-      if (keys[i] != 0) Put(keys[i], children[i]);
+  void Resize(std::size_t count) {
+    Slots old(count, 0);
+    old.swap(slots_);
+    mask_ = count - 1;
+    shift_ = 64 - std::countr_zero(count);
+    for (const std::uint64_t value : old)
+      if (value != 0) Put(value);
   }
 
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::uint32_t> children_;
+  // Huge pages spare the look-ups most of their address translation misses.
+  using Slots = std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>>;
+  Slots slots_;
   std::size_t mask_ = 0;
   int shift_ = 0;
   std::uint32_t nodes_ = 1;  // the root
@@ -207,6 +217,52 @@ void ReadTable(const std::string& path, OnEntry onEntry) {
   if (error != 0) throw ChineseDataMissing(path);
 }
 
+bool IsSyllableLetters(std::string_view letters) {
+  return !letters.empty() && letters.size() <= kMaxSyllableLetters &&
+         std::all_of(letters.begin(), letters.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The table of tones as read, before the trie and the sounds are known, so
+// that it can be read while the table of sounds fills the trie.
+struct ParsedTones {
+  struct Entry {
+    std::uint32_t start;  // of its characters and syllables in the vectors below
+    std::uint16_t length;
+    char32_t first;  // its first character as the table writes it
+    double weight;
+  };
+  std::vector<Entry> entries;
+  std::vector<char32_t> folded;
+  std::vector<std::uint64_t> letters;  // packed
+  std::vector<std::uint8_t> tones;
+};
+
+ParsedTones ParseTones(const std::string& path, const CharFold& fold) {
+  ParsedTones parsed;
+  parsed.entries.reserve(std::size_t{1} << 19);  // room for the packaged table
+  parsed.letters.reserve(std::size_t{1} << 20);
+  parsed.folded.reserve(std::size_t{1} << 20);
+  parsed.tones.reserve(std::size_t{1} << 20);
+  ReadTable(path, [&](const TableEntry& entry) {
+    const std::size_t start = parsed.folded.size();
+    for (const std::string_view syllable : entry.syllables) {
+      const int tone = syllable.empty() ? 0 : syllable.back() - '0';
+      const std::string_view letters = syllable.substr(0, syllable.size() - 1);
+      if (tone < 1 || tone > 5 || !IsSyllableLetters(letters)) {
+        parsed.letters.resize(start);
+        parsed.tones.resize(start);
+        return;
+      }
+      parsed.letters.push_back(PackedLetters(letters));
+      parsed.tones.push_back(static_cast<std::uint8_t>(tone));
+    }
+    for (const char32_t c : entry.chars) parsed.folded.push_back(fold(c));
+    parsed.entries.push_back(
+        {static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(entry.chars.size()), entry.chars[0], entry.weight});
+  });
+  return parsed;
+}
+
 }  // namespace
 
 struct PinyinDictionary::Impl {
@@ -226,7 +282,14 @@ struct PinyinDictionary::Impl {
 // one is chosen per word.
 class PinyinDictionary::Impl::Builder {
  public:
-  explicit Builder(Impl& dict) : dict_(dict) {}
+  explicit Builder(Impl& dict) : dict_(dict) {
+    // Room for the packaged tables, so that reading them copies nothing.
+    words_.reserve(std::size_t{1} << 19);
+    tonedWords_.reserve(std::size_t{1} << 19);
+    sounds_.reserve(std::size_t{1} << 20);
+    toned_.reserve(std::size_t{1} << 20);
+    chars_.reserve(std::size_t{1} << 20);
+  }
 
   // The table that chooses the sounds: every word goes into the trie under
   // its folded characters, with its readings as candidates.
@@ -234,7 +297,7 @@ class PinyinDictionary::Impl::Builder {
     ReadTable(path, [&](const TableEntry& entry) {
       const auto syllables = static_cast<std::uint32_t>(sounds_.size());
       for (const std::string_view syllable : entry.syllables) {
-        const int id = LettersId(syllable, true);
+        const int id = LettersId(syllable);
         if (id < 0) {
           sounds_.resize(syllables);
           return;
@@ -245,7 +308,12 @@ class PinyinDictionary::Impl::Builder {
       const auto chars = static_cast<std::uint32_t>(chars_.size());
       for (const char32_t c : entry.chars) {
         chars_.push_back(dict_.fold(c));
-        node = dict_.trie.Insert(node, chars_.back());
+        if (node != kNone) node = dict_.trie.Insert(node, chars_.back());
+      }
+      if (node == kNone) {
+        sounds_.resize(syllables);
+        chars_.resize(chars);
+        return;
       }
       words_.push_back({node, syllables, chars, Length(entry), entry.weight});
       if (entry.chars.size() == 1 && dict_.fold(entry.chars[0]) != entry.chars[0])
@@ -254,30 +322,31 @@ class PinyinDictionary::Impl::Builder {
   }
 
   // The table of tones: its words, where the trie has them, offer toned
-  // readings; its characters tell the usual tone of each of their sounds.
-  void ReadTones(const std::string& path) {
-    ReadTable(path, [&](const TableEntry& entry) {
+  // readings of the sounds the first table knows; its characters tell the
+  // usual tone of each of their sounds.
+  void AddTones(const ParsedTones& parsed) {
+    for (const ParsedTones::Entry& entry : parsed.entries) {
       std::uint32_t node = CharTrie::kRoot;
-      for (std::size_t i = 0; i < entry.chars.size() && node != kNone; ++i)
-        node = dict_.trie.Child(node, dict_.fold(entry.chars[i]));
-      if (node == kNone) return;
+      for (std::size_t i = 0; i < entry.length && node != kNone; ++i)
+        node = dict_.trie.Child(node, parsed.folded[entry.start + i]);
+      if (node == kNone) continue;
       const auto syllables = static_cast<std::uint32_t>(toned_.size());
-      for (const std::string_view syllable : entry.syllables) {
-        const int tone = syllable.empty() ? 0 : syllable.back() - '0';
-        const int id = tone >= 1 && tone <= 5 ? LettersId(syllable.substr(0, syllable.size() - 1), false) : -1;
-        if (id < 0) {
-          toned_.resize(syllables);
-          return;
-        }
-        toned_.push_back(static_cast<std::uint16_t>(id * kTones + tone));
+      for (std::size_t i = 0; i < entry.length; ++i) {
+        const int id = ids_.Find(parsed.letters[entry.start + i]) - 1;
+        if (id < 0) break;
+        toned_.push_back(static_cast<std::uint16_t>(id * kTones + parsed.tones[entry.start + i]));
       }
-      tonedWords_.push_back({node, syllables, 0, Length(entry), entry.weight});
-      if (entry.chars.size() != 1) return;
+      if (toned_.size() - syllables != entry.length) {
+        toned_.resize(syllables);
+        continue;
+      }
+      tonedWords_.push_back({node, syllables, 0, entry.length, entry.weight});
+      if (entry.length != 1) continue;
       const std::uint16_t id = toned_.back();
       charTones_[ToneKey(node, id / kTones)][id % kTones] += entry.weight;
-      if (dict_.fold(entry.chars[0]) != entry.chars[0])
-        ownTones_[ToneKey(entry.chars[0], id / kTones)][id % kTones] += entry.weight;
-    });
+      if (dict_.fold(entry.first) != entry.first)
+        ownTones_[ToneKey(entry.first, id / kTones)][id % kTones] += entry.weight;
+    }
   }
 
   // Chooses one reading per word: characters first, as words are judged by
@@ -313,11 +382,12 @@ class PinyinDictionary::Impl::Builder {
     double weight;
   };
   using ToneWeights = std::array<double, kTones>;
+  using Words = std::vector<Word, HugePageAllocator<Word>>;
 
   // The words of each node, in the order of their table.
   class Groups {
    public:
-    Groups(const std::vector<Word>& words, std::uint32_t nodes) : start_(nodes + 1, 0), words_(words.size()) {
+    Groups(const Words& words, std::uint32_t nodes) : start_(nodes + 1, 0), words_(words.size()) {
       for (const Word& w : words) ++start_[w.node + 1];
       for (std::uint32_t node = 0; node < nodes; ++node) start_[node + 1] += start_[node];
       std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
@@ -335,14 +405,11 @@ class PinyinDictionary::Impl::Builder {
   static std::uint16_t Length(const TableEntry& entry) { return static_cast<std::uint16_t>(entry.chars.size()); }
   static std::uint64_t ToneKey(std::uint64_t charKey, int letters) { return charKey << 16 | static_cast<unsigned>(letters); }
 
-  // The id of a syllable's letters; -1 for what is no syllable. The table of
-  // tones only adds tones to the sounds the first table knows.
-  int LettersId(std::string_view letters, bool add) {
-    if (letters.empty() || letters.size() > kMaxSyllableLetters ||
-        !std::all_of(letters.begin(), letters.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-      return -1;
+  // The id of a syllable's letters, added when new; -1 for what is no syllable.
+  int LettersId(std::string_view letters) {
+    if (!IsSyllableLetters(letters)) return -1;
     std::uint16_t& id = ids_.Find(PackedLetters(letters));
-    if (id == 0 && add) {
+    if (id == 0) {
       dict_.letters.emplace_back(letters);
       id = static_cast<std::uint16_t>(dict_.letters.size());
     }
@@ -486,7 +553,7 @@ class PinyinDictionary::Impl::Builder {
 
   Impl& dict_;
   LettersIds ids_;
-  std::vector<Word> words_, tonedWords_;
+  Words words_, tonedWords_;
   std::vector<std::uint16_t> sounds_, toned_;
   std::vector<char32_t> chars_;
   std::vector<OwnSound> own_;
@@ -503,9 +570,11 @@ PinyinDictionary::PinyinDictionary(const std::string& readingsPath, const std::s
                                    const std::string& scriptFolder)
     : impl_(std::make_unique<Impl>()) {
   impl_->fold = LoadFold(scriptFolder);
+  // The two tables are read at once, on two cores where there are.
+  std::future<ParsedTones> tones = std::async([&] { return ParseTones(tonesPath, impl_->fold); });
   Impl::Builder builder(*impl_);
   builder.ReadSounds(readingsPath);
-  builder.ReadTones(tonesPath);
+  builder.AddTones(tones.get());
   builder.Choose();
 }
 

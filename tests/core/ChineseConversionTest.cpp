@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -203,8 +205,10 @@ TEST(ParallelWorkTest, EveryPositionOnceAndErrorsReachTheCaller) {
 // The data is read on the first use of a conversion and kept: creating the
 // store reads nothing, a second use reads nothing again.
 TEST(ChineseDataTest, LoadsEachConversionOnceOnFirstUse) {
+  std::mutex lock;  // the pinyin tables are read on two threads
   std::vector<std::string> opened;
   const ScopedHook hook([&](fs::Call call, const std::string& path) {
+    const std::lock_guard<std::mutex> hold(lock);
     if (call == fs::Call::Open) opened.push_back(path);
     return 0;
   });
@@ -218,8 +222,11 @@ TEST(ChineseDataTest, LoadsEachConversionOnceOnFirstUse) {
   EXPECT_NE(&data.Script(Conv::ToTraditional, Variant::Taiwan), &first);
   opened.clear();
   const PinyinDictionary& pinyin = data.Pinyin();
-  EXPECT_EQ(opened, (std::vector<std::string>{"/usr/share/opencc/TSCharacters.ocd2", rime + "luna_pinyin.table.txt",
-                                              rime + "terra_pinyin.table.txt"}));
+  std::vector<std::string> tables = {"/usr/share/opencc/TSCharacters.ocd2", rime + "luna_pinyin.table.txt",
+                                     rime + "terra_pinyin.table.txt"};
+  std::sort(opened.begin(), opened.end());
+  std::sort(tables.begin(), tables.end());
+  EXPECT_EQ(opened, tables);
   EXPECT_EQ(&data.Pinyin(), &pinyin);
   EXPECT_EQ(opened.size(), 3u);
 }
