@@ -165,10 +165,12 @@ TEST(ChineseConversionListTest, RewritesOnlyThePlannedNames) {
 TEST(ChineseConversionListTest, ALongListConvertsAsEachNameAlone) {
   ChineseData data;
   const char* const words[] = {"頭髮", "發展", "IMG_", "軟體", "銀行", "照片", "臺灣", "2023"};
+  const char* const traditional[] = {"護理", "報告", "資料夾"};
   RenameList list;
   std::vector<std::string> want;
   for (std::size_t i = 0; i < 5000; ++i) {
-    const std::string name = std::string(words[i % 8]) + words[(i / 8) % 8] + std::to_string(i);
+    // Every name changes, so that an entry left out shows.
+    const std::string name = std::string(words[i % 8]) + traditional[i % 3] + std::to_string(i);
     list.Append({name, "", name, ".jpg", "", SharedText("/p/")});
     std::string out;
     want.push_back(data.Script(Conv::ToSimplified, Variant::Common).Convert(name, out) ? out : name);
@@ -185,7 +187,10 @@ TEST(ChineseConversionListTest, ALongListConvertsAsEachNameAlone) {
     ++steps;
   });
   EXPECT_GT(steps, 0);
-  for (std::size_t i = 0; i < list.Count(); ++i) ASSERT_EQ(list.EntryAt(i).NewName, want[i]) << i;
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    ASSERT_NE(want[i], list.EntryAt(i).OldName) << i;
+    ASSERT_EQ(list.EntryAt(i).NewName, want[i]) << i;
+  }
 }
 
 TEST(ParallelWorkTest, EveryPositionOnceAndErrorsReachTheCaller) {
