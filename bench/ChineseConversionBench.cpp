@@ -96,7 +96,11 @@ void BM_HalfWidthMillionNames(benchmark::State& state) {
   choice.halfWidthPunctuation = true;
   RunConversion(state, names, choice);
 }
-BENCHMARK(BM_HalfWidthMillionNames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_HalfWidthMillionNames)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Traditional to Simplified: state.range(0) names, all of them Traditional;
 // the Taiwan variant with its words when state.range(1) is 1.

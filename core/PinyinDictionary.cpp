@@ -146,7 +146,9 @@ CharFold LoadFold(const std::string& scriptFolder) {
   return fold;
 }
 
-bool IsChineseCharacter(char32_t c) { return c < 0x110000 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC); }
+bool IsChineseCharacter(char32_t c) {
+  return c < 0x110000 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC);
+}
 
 // A syllable's letters as one number, for the look-up of its id.
 std::uint64_t PackedLetters(std::string_view letters) {
@@ -258,7 +260,8 @@ ParsedTones ParseTones(const std::string& path, const CharFold& fold) {
     }
     for (const char32_t c : entry.chars) parsed.folded.push_back(fold(c));
     parsed.entries.push_back(
-        {static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(entry.chars.size()), entry.chars[0], entry.weight});
+        {static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(entry.chars.size()), entry.chars[0],
+         entry.weight});
   });
   return parsed;
 }
@@ -403,7 +406,9 @@ class PinyinDictionary::Impl::Builder {
   };
 
   static std::uint16_t Length(const TableEntry& entry) { return static_cast<std::uint16_t>(entry.chars.size()); }
-  static std::uint64_t ToneKey(std::uint64_t charKey, int letters) { return charKey << 16 | static_cast<unsigned>(letters); }
+  static std::uint64_t ToneKey(std::uint64_t charKey, int letters) {
+    return charKey << 16 | static_cast<unsigned>(letters);
+  }
 
   // The id of a syllable's letters, added when new; -1 for what is no syllable.
   int LettersId(std::string_view letters) {
@@ -464,7 +469,8 @@ class PinyinDictionary::Impl::Builder {
         charWeight_[ToneKey(r.node, sounds_[r.syllables])] = r.weight;
         charTotal_[r.node] += r.weight;
       }
-    } else if (std::count_if(readings_.begin(), readings_.end(), [&](const Word& r) { return r.weight == best->weight; }) > 1) {
+    } else if (std::count_if(readings_.begin(), readings_.end(),
+                             [&](const Word& r) { return r.weight == best->weight; }) > 1) {
       const auto score = [&](const Word& r) {
         bool common = true;
         int differing = 0;
@@ -506,7 +512,8 @@ class PinyinDictionary::Impl::Builder {
     options_.clear();
     for (const std::uint32_t i : tonedGroup) {
       const Word& t = tonedWords_[i];
-      if (std::ranges::equal(Syllables(t, toned_), sounds, [](std::uint16_t a, std::uint16_t b) { return a / kTones == b; }))
+      const auto sameSound = [](std::uint16_t toned, std::uint16_t sound) { return toned / kTones == sound; };
+      if (std::ranges::equal(Syllables(t, toned_), sounds, sameSound))
         Merge(options_, t, toned_);
     }
     double heaviest = 0;
@@ -598,7 +605,8 @@ PinyinSegment PinyinDictionary::Segment(std::string_view text) const {
   }
   if (best == kNone) return {first.length, {}};
   if (bestDepth == 1) {
-    const auto own = std::lower_bound(d.ownReadings.begin(), d.ownReadings.end(), std::make_pair(first.code, std::uint16_t{0}));
+    const auto own =
+        std::lower_bound(d.ownReadings.begin(), d.ownReadings.end(), std::make_pair(first.code, std::uint16_t{0}));
     if (own != d.ownReadings.end() && own->first == first.code) return {bestBytes, {&own->second, 1}};
   }
   return {bestBytes, {d.pool.data() + d.readingOf[best], bestDepth}};

@@ -65,7 +65,8 @@ class ChineseConversionCommandTest : public QObject {
   void startingReadsNoConversionData() {
     int reads = 0;
     const ScopedHook hook([&](fs::Call call, const std::string& path) {
-      reads += call == fs::Call::Open && (path.starts_with("/usr/share/opencc/") || path.starts_with("/usr/share/rime-data/"));
+      reads += call == fs::Call::Open &&
+               (path.starts_with("/usr/share/opencc/") || path.starts_with("/usr/share/rime-data/"));
       return 0;
     });
     MainWindowFixture f;
@@ -104,8 +105,9 @@ class ChineseConversionCommandTest : public QObject {
   // Cancel keeps them, and a new window starts from the defaults.
   void theDialogRemembersItsLastChoices() {
     MainWindowFixture f;
-    f.window.Chinese() = ChineseData(
-        {"/usr/share/opencc/", WritePinyinTables(f.dir, "rime", "中\tzhong\t1\n文\twen\t1\n", "中\tzhong1\t1\n文\twen2\t1\n")});
+    const std::string rime =
+        WritePinyinTables(f.dir, "rime", "中\tzhong\t1\n文\twen\t1\n", "中\tzhong1\t1\n文\twen2\t1\n");
+    f.window.Chinese() = ChineseData({"/usr/share/opencc/", rime});
     f.Add({"/p/中文.txt"});
     f.ui.dialogs.push_back(Convert("RBtnPinyin", 2, 2));  // 数字, "_"
     f.window.MenuEdit_ChineseClick();

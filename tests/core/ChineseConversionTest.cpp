@@ -302,7 +302,8 @@ TEST(ChineseConversionRunTest, ATraditionalNameIsConvertedRenamedAndUndone) {
   EXPECT_EQ(f.Content(traditional), "content");
   EXPECT_FALSE(f.dir.Exists("files/头发护理_软件发展.txt"));
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(f.dir.Path("files"))) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(f.dir.Path("files")))
+    names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{traditional});
 }
 

@@ -99,26 +99,27 @@ class PinyinChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = WritePinyinTables(dir, "rime",
-              "# syllabary:\n"
-              "# - a\n"
-              "\n"
-              "便\tbian\t96\n便\tpian\t4\n宜\tyi\t100\n便宜\tbian yi\t50\n便宜\tpian yi\t50\n"
-              "什\tshen\t50\n什\tshe\t0\n什\tshi\t10\n麼\tme\t100\n什麼\tshe me\t80\n什麼\tshen me\t80\n"
-              "長\tchang\t60\n長\tzhang\t40\n大\tda\t100\n長大\tchang da\t30\n長大\tzhang da\t30\n"
-              "好\thao\t100\n了\tle\t90\n了\tliao\t10\n好了\thao le\t100\n"
-              "一\tyi\t100\n個\tge\t100\n一個\tyi ge\t100\n"
-              "朋\tpeng\t100\n友\tyou\t100\n朋友\tpeng you\t100\n"
-              "發\tfa\t90\n髮\tfa\t10\n"
-              // Lines the tables may hold that are passed over: no Chinese
-              // character, no syllable, one syllable too few.
-              "ㄅ\tbo\t1\n文\t0%\t1\n中文\tzhong\t1\n中\tzhong\t9\n",
-              "便\tbian4\t96\n便\tpian2\t4\n宜\tyi2\t100\n便宜\tpian2 yi5\t50\n便宜\tbian4 yi2\t50\n"
-              "什\tshen2\t50\n麼\tme5\t100\n什麼\tshen2 me5\t80\n"
-              "長\tchang2\t60\n長\tzhang3\t40\n大\tda4\t100\n"
-              "好\thao3\t90\n好\thao4\t10\n了\tle5\t90\n了\tliao3\t10\n好了\thao3 le5\t100\n好了\thao4 le5\t100\n"
-              "一\tyi1\t100\n個\tge4\t100\n一個\tyi2 ge4\t100\n"
-              "朋\tpeng2\t100\n友\tyou3\t100\n朋友\tpeng2 you3\t100\n朋友\tpeng2 you5\t100\n"
-              "發\tfa1\t90\n髮\tfa4\t10\n中\tzhong1\t9\n中\tzhong\t1\n");
+        "# syllabary:\n"
+        "# - a\n"
+        "\n"
+        "便\tbian\t96\n便\tpian\t4\n宜\tyi\t100\n便宜\tbian yi\t50\n便宜\tpian yi\t50\n"
+        "什\tshen\t50\n什\tshe\t0\n什\tshi\t10\n麼\tme\t100\n什麼\tshe me\t80\n什麼\tshen me\t80\n"
+        "長\tchang\t60\n長\tzhang\t40\n大\tda\t100\n長大\tchang da\t30\n長大\tzhang da\t30\n"
+        "好\thao\t100\n了\tle\t90\n了\tliao\t10\n好了\thao le\t100\n"
+        "一\tyi\t100\n個\tge\t100\n一個\tyi ge\t100\n"
+        "朋\tpeng\t100\n友\tyou\t100\n朋友\tpeng you\t100\n"
+        "發\tfa\t90\n髮\tfa\t10\n"
+        // Lines the tables may hold that are passed over: no Chinese
+        // character, no syllable, one syllable too few.
+        "ㄅ\tbo\t1\n文\t0%\t1\n中文\tzhong\t1\n中\tzhong\t9\n",
+        "便\tbian4\t96\n便\tpian2\t4\n宜\tyi2\t100\n便宜\tpian2 yi5\t50\n便宜\tbian4 yi2\t50\n"
+        "什\tshen2\t50\n麼\tme5\t100\n什麼\tshen2 me5\t80\n"
+        "長\tchang2\t60\n長\tzhang3\t40\n大\tda4\t100\n"
+        "好\thao3\t90\n好\thao4\t10\n了\tle5\t90\n了\tliao3\t10\n好了\thao3 le5\t100\n好了\thao4 le5\t100\n"
+        "一\tyi1\t100\n個\tge4\t100\n一個\tyi2 ge4\t100\n"
+        "朋\tpeng2\t100\n友\tyou3\t100\n朋友\tpeng2 you3\t100\n朋友\tpeng2 you5\t100\n"
+        "發\tfa1\t90\n髮\tfa4\t10\n中\tzhong1\t9\n"
+        "中\tzhong\t1\n");  // a syllable without its tone is passed over
   }
   TestDir dir;
   std::string folder;
