@@ -1,5 +1,6 @@
 #include "ChineseConversion.h"
 
+#include <atomic>
 #include <functional>
 
 #include "ChineseScript.h"
@@ -86,8 +87,8 @@ bool ToHalfWidth(std::string_view text, bool punctuation, std::string& out) {
   return changed;
 }
 
-void ApplyChineseConversion(RenameList& list, ChineseData& data, const ChineseChoice& choice,
-                            const Progress& progress) {
+std::size_t ApplyChineseConversion(RenameList& list, ChineseData& data, const ChineseChoice& choice,
+                                   const Progress& progress) {
   std::function<bool(std::string_view, std::string&)> convert;
   std::unique_ptr<PinyinSpeller> speller;
   switch (choice.conversion) {
@@ -109,17 +110,24 @@ void ApplyChineseConversion(RenameList& list, ChineseData& data, const ChineseCh
       };
       break;
   }
+  std::atomic<std::size_t> kept{0};
   ForEachInParallel(
       list.Count(),
       [&](std::size_t begin, std::size_t end) {
         std::string out;
+        std::size_t keptHere = 0;
         for (std::size_t pos = begin; pos < end; ++pos) {
           RenameEntry& entry = list.EntryAt(pos);
-          if (MayConvert(entry.NewName) && convert(entry.NewName, out) && IsSoundRuleResult(out, entry.NewExt))
+          if (!MayConvert(entry.NewName) || !convert(entry.NewName, out)) continue;
+          if (IsSoundRuleResult(out, entry.NewExt))
             entry.NewName.swap(out);
+          else
+            ++keptHere;
         }
+        kept += keptHere;
       },
       progress);
+  return kept;
 }
 
 }  // namespace quenlo

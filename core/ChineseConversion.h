@@ -68,8 +68,9 @@ bool ToHalfWidth(std::string_view text, bool punctuation, std::string& out);
 // valid UTF-8 or when its conversion would be no sound name (IsSoundRuleResult).
 // The data the conversion needs is loaded first, so ChineseDataMissing leaves
 // every entry as it was. The work is shared among the cores; progress hears
-// of it on the calling thread.
-void ApplyChineseConversion(RenameList& list, ChineseData& data, const ChineseChoice& choice,
-                            const Progress& progress = {});
+// of it on the calling thread. Returns how many entries kept their planned
+// name because its conversion would be no sound name.
+std::size_t ApplyChineseConversion(RenameList& list, ChineseData& data, const ChineseChoice& choice,
+                                   const Progress& progress = {});
 
 }  // namespace quenlo

@@ -112,6 +112,7 @@ class ChineseConversionCommandTest : public QObject {
     f.ui.dialogs.push_back(Convert("RBtnPinyin", 2, 2));  // 数字, "_"
     f.window.MenuEdit_ChineseClick();
     QCOMPARE(Shown(f, 2), QStringList{"zhong1_wen2"});
+    QVERIFY(f.ui.messages.empty());
     for (int opening = 0; opening < 2; ++opening) {
       bool remembered = false;
       f.ui.dialogs.push_back([&](QDialog& d) {
@@ -135,6 +136,19 @@ class ChineseConversionCommandTest : public QObject {
     });
     fresh.window.MenuEdit_ChineseClick();
     QVERIFY(defaults);
+  }
+
+  // A name whose pinyin would be too long stays, and the user hears of it.
+  void namesKeptAsTheyAreAreCounted() {
+    MainWindowFixture f;
+    f.window.Chinese() =
+        ChineseData({"/usr/share/opencc/", WritePinyinTables(f.dir, "rime", "中\tzhong\t1\n", "中\tzhong1\t1\n")});
+    f.Add({"/p/" + QString(80, QChar(u'中')) + ".txt", "/p/中.txt"});
+    f.ui.dialogs.push_back(Convert("RBtnPinyin"));
+    f.window.MenuEdit_ChineseClick();
+    QCOMPARE(Shown(f, 2), (QStringList{QString(80, QChar(u'中')), "zhong"}));
+    QCOMPARE(f.ui.messages.size(), size_t(1));
+    QVERIFY(f.ui.messages[0].text.startsWith(QStringLiteral("有 1 个文件的新名称")));
   }
 
   void missingDataIsToldAndNothingChanges() {

@@ -33,11 +33,13 @@ ChineseChoice Choose(Conv conversion, Variant variant = Variant::Common) {
 }
 
 // The planned names after the rule, one entry per name, each with ext.
+// kept, when given, hears how many entries kept their names as unsound.
 std::vector<std::string> Applied(ChineseData& data, const ChineseChoice& choice, const std::vector<std::string>& names,
-                                 const std::string& ext = ".txt") {
+                                 const std::string& ext = ".txt", std::size_t* kept = nullptr) {
   RenameList list;
   for (const std::string& name : names) list.Append({"old", ".old", name, ext, "", SharedText("/p/")});
-  ApplyChineseConversion(list, data, choice);
+  const std::size_t keptHere = ApplyChineseConversion(list, data, choice);
+  if (kept) *kept = keptHere;
   std::vector<std::string> result;
   for (std::size_t i = 0; i < list.Count(); ++i) {
     EXPECT_EQ(list.EntryAt(i).NewExt, ext);
@@ -128,16 +130,19 @@ TEST(ChineseConversionListTest, NeverMakesANameWorse) {
   TestDir dir;
   ChineseData data({"/usr/share/opencc/", WritePinyinTables(dir, "rime", "中\tzhong\t1\n", "中\tzhong1\t1\n")});
   ChineseChoice halfWidth = Choose(Conv::ToHalfWidth);
-  EXPECT_EQ(Applied(data, halfWidth, {"．．", "．", "ＯＫ", "．ｂａｓｈｒｃ"}, ""),
+  std::size_t kept = 0;
+  EXPECT_EQ(Applied(data, halfWidth, {"．．", "．", "ＯＫ", "．ｂａｓｈｒｃ"}, "", &kept),
             (std::vector<std::string>{"．．", "．", "OK", ".bashrc"}));
+  EXPECT_EQ(kept, 2u);
 
   ChineseChoice pinyin = Choose(Conv::ToPinyin);
   std::string long80;  // 240 bytes; its pinyin would take 400
   for (int i = 0; i < 80; ++i) long80 += "中";
   const std::string gbkThenTraditional = "\xC9\xCF\xBA\xA3頭髮";  // 上海 in GBK
   const std::string withNul("頭髮\0x", 8);
-  EXPECT_EQ(Applied(data, pinyin, {long80, "中中", gbkThenTraditional}),
+  EXPECT_EQ(Applied(data, pinyin, {long80, "中中", gbkThenTraditional}, ".txt", &kept),
             (std::vector<std::string>{long80, "zhongzhong", gbkThenTraditional}));
+  EXPECT_EQ(kept, 1u);  // a name that is no UTF-8 is left to the repair, not counted
   EXPECT_EQ(Applied(data, Choose(Conv::ToSimplified), {gbkThenTraditional, withNul, "頭髮"}),
             (std::vector<std::string>{gbkThenTraditional, withNul, "头发"}));
 }

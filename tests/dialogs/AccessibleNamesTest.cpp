@@ -11,6 +11,7 @@
 #include "UFrmFix.h"
 #include "UFrmGarbled.h"
 #include "UFrmHistory.h"
+#include "UFrmInsertDelete.h"
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
 #include "UFrmReplace.h"
@@ -50,7 +51,10 @@ class AccessibleNamesTest : public QObject {
                 {"TFrmChinese", "CmbSimplifiedFrom", QStringLiteral("原文为")},
                 {"TFrmChinese", "CmbTraditionalTo", QStringLiteral("转换为")},
                 {"TFrmChinese", "CmbTone", QStringLiteral("声调")},
-                {"TFrmChinese", "CmbSeparator", QStringLiteral("分隔")}};
+                {"TFrmChinese", "CmbSeparator", QStringLiteral("分隔")},
+                {"TFrmInsertDelete", "TxtInsert", QStringLiteral("插入的文本")},
+                {"TFrmInsertDelete", "TxtCount", QStringLiteral("删除的个数")},
+                {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")}};
     for (const auto& row : rows)
       QTest::newRow(QByteArray(row.dialog) + "." + row.control) << row.dialog << row.control << row.name;
   }
@@ -68,7 +72,8 @@ class AccessibleNamesTest : public QObject {
         {"TFrmEdit", [&] { return std::make_unique<TFrmEdit>(ui); }},
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
         {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
-        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); }}};
+        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); }},
+        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
     QVERIFY(w);
