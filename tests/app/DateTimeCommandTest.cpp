@@ -105,7 +105,7 @@ class DateTimeCommandTest : public QObject {
     f.window.MenuEdit_DateTimeClick();
     QCOMPARE(f.ui.messages.size(), size_t(2));
     QCOMPARE(f.ui.messages[1].text, QStringLiteral("有 3 个文件无法读取时间，名称未改变。\n"
-                                                   "有 1 个文件的新名称过长或不能用作文件名，名称未改变。"));
+                                                   "有 1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。"));
   }
 
   // Reading takes no input, so the status bar is painted at once, with the

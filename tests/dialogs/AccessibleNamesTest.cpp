@@ -6,6 +6,7 @@
 
 #include "ScriptedInteraction.h"
 #include "TestDir.h"
+#include "UFrmChinese.h"
 #include "UFrmDateTime.h"
 #include "UFrmEdit.h"
 #include "UFrmFix.h"
@@ -48,6 +49,10 @@ class AccessibleNamesTest : public QObject {
                 {"TFrmGarbled", "CmbEncoding", QStringLiteral("源编码")},
                 {"TFrmGarbled", "ChbInvalidBytes", QStringLiteral("名称中的非 UTF-8 字节")},
                 {"TFrmGarbled", "ChbMisdecoded", QStringLiteral("被误解码的名称")},
+                {"TFrmChinese", "CmbSimplifiedFrom", QStringLiteral("原文为")},
+                {"TFrmChinese", "CmbTraditionalTo", QStringLiteral("转换为")},
+                {"TFrmChinese", "CmbTone", QStringLiteral("声调")},
+                {"TFrmChinese", "CmbSeparator", QStringLiteral("分隔")},
                 {"TFrmInsertDelete", "TxtInsert", QStringLiteral("插入的文本")},
                 {"TFrmInsertDelete", "TxtCount", QStringLiteral("删除的个数")},
                 {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")},
@@ -70,6 +75,7 @@ class AccessibleNamesTest : public QObject {
         {"TFrmEdit", [&] { return std::make_unique<TFrmEdit>(ui); }},
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
         {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
+        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); }},
         {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }},
         {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
