@@ -17,6 +17,25 @@ void MakeHistoryFolder(const std::string& appFolder) {
   if (!fs::FolderExists(folder)) MakeHistoryFolderAt(folder);
 }
 
+// Opens the run's log and registers it before the first rename, so that the
+// undo dialog offers the run however it ends, killed or stopped by a full disk
+// included. A log that this run created and cannot register is removed again:
+// nothing would ever offer or delete it.
+HistoryLogWriter OpenRegisteredLog(const std::string& appFolder, std::time_t now, const HistoryLock& lock) {
+  HistoryLogWriter log(HistoryLogPath(appFolder, HistoryStamp(now)), lock);
+  try {
+    RegisterHistoryLog(appFolder, log.Path(), lock);
+  } catch (const HistoryError& failure) {
+    try {
+      log.Abandon();
+    } catch (const HistoryError& also) {
+      throw HistoryError(failure, also);
+    }
+    throw;
+  }
+  return log;
+}
+
 }  // namespace
 
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now, const Progress& progress,
@@ -26,10 +45,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
   MakeHistoryHome(appFolder);
   const HistoryLock lock(appFolder, lockWait);
   MakeHistoryFolder(appFolder);
-  HistoryLogWriter log(HistoryLogPath(appFolder, HistoryStamp(now)), lock);
-  // Registered before the first rename, so that the undo dialog offers the
-  // run however it ends, killed or stopped by a full disk included.
-  RegisterHistoryLog(appFolder, log.Path(), lock);
+  HistoryLogWriter log = OpenRegisteredLog(appFolder, now, lock);
 
   std::vector<bool> renamed(list.Count(), false);
   const auto removeRenamed = [&] { list.RemoveWhere([&](std::size_t pos, const RenameEntry&) { return renamed[pos]; }); };
@@ -54,7 +70,9 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
       } else {
         entry.Status = kStatusRenameFailed;
         entry.FailureError = error;
-        log.Unwrite();
+        // A file that left its old name all the same (a two-step rename that
+        // could not step back) keeps its line, from which the undo finds it.
+        if (fs::AnythingAt(oldPath)) log.Unwrite();
       }
     }
   } catch (const HistoryError& failure) {
