@@ -293,8 +293,9 @@ TEST(HistoryLockTest, ALockFileThatCannotBeOpenedIsAHistoryErrorNamingIt) {
 }
 
 // A window that takes the history again as soon as it lets go (runs back to
-// back) must not keep another one waiting: each wait ends with the history,
-// long before its deadline, though the other never holds it for long.
+// back) must not keep another one waiting: each wait ends with the history
+// when the hold under way ends, though the other takes it back within
+// microseconds, far too soon for a waiter that only looks from time to time.
 TEST(HistoryLockTest, AWaiterGetsTheHistoryFromAHolderThatTakesItBackAtOnce) {
   TestDir dir;
   int stop[2];
@@ -303,7 +304,7 @@ TEST(HistoryLockTest, AWaiterGetsTheHistoryFromAHolderThatTakesItBackAtOnce) {
     ::close(stop[1]);
     for (pollfd done{stop[0], POLLIN, 0}; ::poll(&done, 1, 0) == 0;) {
       const HistoryLock lock(dir.Path(), std::chrono::seconds(10));
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return 0;
   });
@@ -312,7 +313,7 @@ TEST(HistoryLockTest, AWaiterGetsTheHistoryFromAHolderThatTakesItBackAtOnce) {
   int refused = 0;
   for (int i = 0; i < 10; ++i) {
     try {
-      const HistoryLock lock(dir.Path(), std::chrono::seconds(2));
+      const HistoryLock lock(dir.Path(), std::chrono::seconds(1));
     } catch (const HistoryBusy&) {
       ++refused;
     }
