@@ -36,6 +36,13 @@ HistoryLogWriter OpenRegisteredLog(const std::string& appFolder, std::time_t now
   return log;
 }
 
+// Whether a failed rename left the file under the intermediate name of a
+// two-step rename that could not step back: then its line stays, from which
+// the undo finds the file.
+bool LeftAtIntermediate(const std::string& oldPath, const std::string& newPath) {
+  return !fs::AnythingAt(oldPath) && fs::AnythingAt(fs::IntermediatePath(oldPath, newPath));
+}
+
 }  // namespace
 
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now, const Progress& progress,
@@ -70,9 +77,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
       } else {
         entry.Status = kStatusRenameFailed;
         entry.FailureError = error;
-        // A file that left its old name all the same (a two-step rename that
-        // could not step back) keeps its line, from which the undo finds it.
-        if (fs::AnythingAt(oldPath)) log.Unwrite();
+        if (!LeftAtIntermediate(oldPath, newPath)) log.Unwrite();
       }
     }
   } catch (const HistoryError& failure) {

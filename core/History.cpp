@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "HistoryLock.h"
-#include "RenameList.h"
 #include "Text.h"
 #include "Utf8.h"
 
@@ -147,7 +146,7 @@ std::string HistoryStamp(std::time_t when) {
 std::string HistoryFolder(const std::string& appFolder) { return appFolder + "history" + kPathSeparator; }
 
 std::string HistoryLogPath(const std::string& appFolder, const std::string& stamp) {
-  return HistoryFolder(appFolder) + stamp + ".txt";
+  return HistoryFolder(appFolder) + stamp + std::string(kLogExtension);
 }
 
 std::string HistoryIndexPath(const std::string& appFolder) { return appFolder + std::string(kIndexName); }
@@ -219,10 +218,21 @@ void ForgetHistoryLog(const std::string& appFolder, const std::string& stamp, co
 std::vector<std::string> ListHistoryLogs(const std::string& appFolder) {
   std::vector<std::string> registered;
   ReadIndex(appFolder, [&](std::string_view, std::string_view stamp) { registered.emplace_back(stamp); });
+  // A log registered again counts at its newest registration only.
+  std::vector<bool> newest(registered.size());
+  std::unordered_set<std::string_view> seen;  // views of the strings in registered, which stay in place
+  seen.reserve(registered.size());
+  for (std::size_t pos = registered.size(); pos-- > 0;) newest[pos] = seen.insert(registered[pos]).second;
   std::vector<std::string> stamps;
-  std::unordered_set<std::string> seen;
-  for (auto it = registered.rbegin(); it != registered.rend(); ++it)
-    if (seen.insert(*it).second && fs::IsRegularFile(HistoryLogPath(appFolder, *it))) stamps.push_back(std::move(*it));
+  std::string log = HistoryFolder(appFolder);  // one buffer for every log's path
+  const std::size_t folderLength = log.size();
+  for (std::size_t pos = 0; pos < registered.size(); ++pos) {
+    if (!newest[pos]) continue;
+    log.resize(folderLength);
+    (log += registered[pos]) += kLogExtension;
+    if (fs::IsRegularFile(log)) stamps.push_back(std::move(registered[pos]));
+  }
+  std::reverse(stamps.begin(), stamps.end());
   return stamps;
 }
 
