@@ -65,6 +65,16 @@ class UndoRowsModel : public QAbstractTableModel {
 
 namespace {
 
+constexpr int kStatusColumn = 2;
+constexpr int kStatusWidth = 100;  // the column's width as the dialog opens
+
+// The status column widens to show its longest text whole (a failure text is
+// longer than the column's width) and is never narrower than at the start.
+void FitStatusColumn(QTableView& list) {
+  list.resizeColumnToContents(kStatusColumn);
+  if (list.columnWidth(kStatusColumn) < kStatusWidth) list.setColumnWidth(kStatusColumn, kStatusWidth);
+}
+
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   auto* button = NamedControl<QPushButton>(parent, name, caption);
   // The dialog has no default button: Enter presses none of them.
@@ -87,7 +97,7 @@ TFrmHistory::TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent
   auto* BtnCancel = Button(this, "BtnCancel", QStringLiteral("取消"));
 
   model_ = new UndoRowsModel(rows_, this);
-  LvFiles = MakeReportView(this, "LvFiles", model_, QAbstractItemView::SingleSelection, {150, 150, 100, 300});
+  LvFiles = MakeReportView(this, "LvFiles", model_, QAbstractItemView::SingleSelection, {150, 150, kStatusWidth, 300});
   LvFiles->horizontalHeader()->setSectionsClickable(false);
 
   connect(CmbFileNames, &QComboBox::activated, this, &TFrmHistory::CmbFileNamesChange);
@@ -129,8 +139,12 @@ void TFrmHistory::ChangeRows(Change&& change) {
   model_->BeginChange();
   struct Finish {
     UndoRowsModel* model;
-    ~Finish() { model->EndChange(); }
-  } finish{model_};
+    QTableView* list;
+    ~Finish() {
+      model->EndChange();
+      FitStatusColumn(*list);
+    }
+  } finish{model_, LvFiles};
   change();
 }
 

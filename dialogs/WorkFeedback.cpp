@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLocale>
 
 #include "Interaction.h"
+#include "InterfaceLocale.h"
 
 namespace quenlo {
 
@@ -12,12 +12,8 @@ namespace {
 
 constexpr qint64 kRepaintEveryMs = 100;
 
-// Thousands grouped by commas, whatever the user's locale.
-QString Grouped(std::size_t number) {
-  QLocale locale = QLocale::c();
-  locale.setNumberOptions(QLocale::DefaultNumberOptions);
-  return locale.toString(static_cast<qulonglong>(number));
-}
+// With its thousands grouped, as the interface writes numbers.
+QString Grouped(std::size_t number) { return InterfaceLocale().toString(static_cast<qulonglong>(number)); }
 
 }  // namespace
 
