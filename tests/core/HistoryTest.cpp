@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -323,24 +325,28 @@ TEST(HistoryLockTest, AWaiterGetsTheHistoryFromAHolderThatTakesItBackAtOnce) {
   EXPECT_EQ(refused, 0);
 }
 
+// Takes from this process the capabilities that let root write a file whatever
+// its mode; true when it holds none of them any more.
+bool DropFileModeOverrides() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 // The lock file may belong to another user who shares the program folder, or
-// be read-only: holding the history needs no write access to it. A process
-// running as root writes any file whatever its mode, so there the test drops
-// to the user nobody in a child process, with the lock file still root's.
+// be read-only: holding the history needs no write access to it. Root writes
+// any file whatever its mode, so the test runs in a child process that gives
+// up that power, and checks that it may not write the lock file any more.
 TEST(HistoryLockTest, ALockFileThisUserMayNotWriteStillHoldsTheHistory) {
   TestDir dir;
   const std::string app = dir.MakeFolder("app");
   const std::string lockPath = dir.Touch("app/his.lock");
   ASSERT_EQ(::chmod(lockPath.c_str(), 0444), 0);
-  const bool root = ::geteuid() == 0;
-  constexpr uid_t kNobody = 65534;
-  if (root) {
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    ASSERT_EQ(::chown(app.c_str(), kNobody, kNobody), 0);
-  }
   const int code = WaitChild(StartChild([&] {
-    if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return 10;
-    if (::open(lockPath.c_str(), O_RDWR) >= 0 || errno != EACCES) return 11;  // this user may not write it
+    if (!DropFileModeOverrides()) return 10;
+    if (::open(lockPath.c_str(), O_RDWR) >= 0 || errno != EACCES) return 11;  // this process may not write it
     const std::string log = dir.Touch("app/history/a.txt");
     RegisterHistoryLog(app, log, HistoryLock(app));
     return ListHistoryLogs(app) == std::vector<std::string>{"a"} ? 0 : 12;
