@@ -6,6 +6,7 @@
 #include "FileSystem.h"
 #include "History.h"
 #include "HistoryHome.h"
+#include "PlannedName.h"
 #include "Text.h"
 
 namespace quenlo {
@@ -43,6 +44,22 @@ bool LeftAtIntermediate(const std::string& oldPath, const std::string& newPath) 
   return !fs::AnythingAt(oldPath) && fs::AnythingAt(fs::IntermediatePath(oldPath, newPath));
 }
 
+void MarkFailed(RenameEntry& entry, const char* status, int error, NameFault fault = NameFault::None) {
+  entry.Status = status;
+  entry.FailureError = error;
+  entry.FailureFault = fault;
+}
+
+// A planned name that is no file name is never tried: one holding "/" would
+// move the file into another folder, where its log line, which holds only
+// the final name, cannot lead the undo. Such an entry gets no log line.
+bool RefusedForItsName(RenameEntry& entry) {
+  const NameFault fault = PlannedNameFault(entry.NewName, entry.NewExt);
+  if (fault == NameFault::None) return false;
+  MarkFailed(entry, kStatusRenameFailed, 0, fault);
+  return true;
+}
+
 }  // namespace
 
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now, const Progress& progress,
@@ -61,10 +78,10 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
     for (std::size_t pos = total; pos-- > 0;) {
       if (progress) progress(total - 1 - pos, total);
       RenameEntry& entry = list.EntryAt(pos);
+      if (RefusedForItsName(entry)) continue;
       const std::string oldPath = entry.OldFullPath();
       if (!fs::FileExists(oldPath)) {
-        entry.Status = kStatusSourceMissing;
-        entry.FailureError = ENOENT;
+        MarkFailed(entry, kStatusSourceMissing, ENOENT);
         continue;
       }
       const std::string newPath = entry.NewFullPath();
@@ -75,8 +92,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
       if (const int error = fs::RenameNoReplace(oldPath, newPath); error == 0) {
         renamed[pos] = true;
       } else {
-        entry.Status = kStatusRenameFailed;
-        entry.FailureError = error;
+        MarkFailed(entry, kStatusRenameFailed, error);
         if (!LeftAtIntermediate(oldPath, newPath)) log.Unwrite();
       }
     }

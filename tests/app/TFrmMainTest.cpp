@@ -147,15 +147,16 @@ class TFrmMainTest : public QObject {
     MainWindowFixture f;
     f.Add({"/p/b.jpg", "/p/a.jpg"});
     f.Select({0});
-    f.Add({"/P/A.JPG", "/p/c.jpg"});
-    QCOMPARE(f.window.List().Count(), 3u);
-    QCOMPARE(QString::fromStdString(f.window.List().EntryAt(2).OldFullPath()), QString("/p/c.jpg"));
+    f.Add({"/p/a.jpg", "/P/A.JPG", "/p/c.jpg"});  // the same path is skipped; another letter case is another file
+    QCOMPARE(f.window.List().Count(), 4u);
+    QCOMPARE(QString::fromStdString(f.window.List().EntryAt(2).OldFullPath()), QString("/P/A.JPG"));
+    QCOMPARE(QString::fromStdString(f.window.List().EntryAt(3).OldFullPath()), QString("/p/c.jpg"));
     QCOMPARE(f.Status(), QStringLiteral(" 选定 1 个文件"));
     QVERIFY(f.List()->selectionModel()->isRowSelected(0, {}));
     f.window.findChild<QLabel*>("StatusPanel")->setText("untouched");
     f.window.MenuFile_AddFilesClick();  // nothing scripted: the dialog is cancelled
     QCOMPARE(f.Status(), QString("untouched"));
-    QCOMPARE(f.window.List().Count(), 3u);
+    QCOMPARE(f.window.List().Count(), 4u);
   }
 
   void removalAsksByNameOrByCountAndActsOnlyOnYes() {
