@@ -31,6 +31,8 @@ namespace {
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr int kTones = 6;                      // 0 unknown, 1 to 4, 5 neutral
 constexpr std::size_t kMaxLineLength = 1024;   // table lines are far shorter
+// The packaged tables are under 10 MB; a file far larger is no such table.
+constexpr long long kMaxTableSize = 256LL << 20;
 constexpr std::size_t kMaxSyllableLetters = 8;
 // A reading that a character takes in fewer than one use in a hundred is no
 // reason to read a word with it (什 she, 說 shui).
@@ -190,7 +192,7 @@ struct TableEntry {
 template <class OnEntry>
 void ReadTable(const std::string& path, OnEntry onEntry) {
   TableEntry entry;
-  const int error = fs::ForEachLine(path, kMaxLineLength, [&](std::string_view line) {
+  const int error = fs::ForEachLine(path, kMaxLineLength, kMaxTableSize, [&](std::string_view line) {
     if (line.empty() || line.front() == '#') return;
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos) return;
