@@ -35,6 +35,7 @@ class RenameListModel : public QAbstractTableModel {
 
  private:
   QString ToolTip(std::size_t pos) const;
+  std::string OtherName(const Conflict& conflict) const;
 
   RenameList& list_;
   const QIcon folderIcon_;  // beside a folder's name

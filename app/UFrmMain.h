@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ChineseConversion.h"
 #include "PathIntake.h"
 #include "RenameList.h"
 
@@ -31,6 +32,8 @@ class TFrmMain : public QMainWindow {
   ~TFrmMain() override;
 
   RenameList& List() { return list_; }
+  // The data of the Chinese conversions, loaded on their first use.
+  ChineseData& Chinese() { return chineseData_; }
 
   // Adds paths handed over from outside (named at start, dropped onto the
   // list): files, and the files directly inside folders. Relative paths are
@@ -76,6 +79,10 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_ResetClick();
   // Name rule: repair of garbled Chinese and Japanese names.
   void MenuEdit_RepairClick();
+  // Name rule: Chinese conversions (Traditional and Simplified, pinyin, full width).
+  void MenuEdit_ChineseClick();
+  // Name rule: names from the time a photo or video was taken, or a file modified.
+  void MenuEdit_DateTimeClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);
@@ -110,8 +117,9 @@ class TFrmMain : public QMainWindow {
   // the paths that added nothing are then listed in one message, each with
   // why.
   void TakeIn(const std::vector<std::string>& paths, const std::string& currentFolder, const FolderOptions& options);
-  // After a rule that keeps the names it cannot change soundly: says how many.
-  void ReportKeptNames(std::size_t kept);
+  // After a rule that keeps the names it cannot change soundly, or those of
+  // files whose time it cannot read: says how many, in one message.
+  void ReportKeptNames(std::size_t kept, std::size_t unreadable = 0);
 
   Interaction& ui_;
   const std::string appFolder_;
@@ -119,6 +127,8 @@ class TFrmMain : public QMainWindow {
   std::vector<std::string> ExtList;  // the filter's extensions
   bool SortAscending = false;        // the column sort's direction switch
   bool UseRegex = false;             // the replacement's last choice, kept while the program runs
+  ChineseData chineseData_;
+  ChineseChoice chineseChoice_;      // the Chinese conversion's last choices, for its next opening
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;

@@ -1,13 +1,18 @@
 #include "AffixRules.h"
 
+#include "PlannedName.h"
+
 namespace quenlo {
 
 void ApplyPrefixSuffix(RenameList& list, std::string_view prefix, std::string_view suffix) {
+  std::string affixed;
   const std::size_t count = list.Count();
   for (std::size_t pos = 0; pos < count; ++pos) {
-    std::string& name = list.EntryAt(pos).NewName;
-    name.insert(0, prefix);
-    name.append(suffix);
+    RenameEntry& entry = list.EntryAt(pos);
+    affixed.assign(prefix);
+    affixed.append(entry.NewName);
+    affixed.append(suffix);
+    if (PlannedNameFault(affixed, entry.NewExt) == NameFault::None) entry.NewName = affixed;
   }
 }
 
@@ -15,7 +20,8 @@ void ApplyNewExt(RenameList& list, std::string_view ext) {
   const std::size_t count = list.Count();
   for (std::size_t pos = 0; pos < count; ++pos) {
     RenameEntry& entry = list.EntryAt(pos);
-    if (!entry.IsFolder) entry.NewExt.assign(ext);  // a folder has no extension
+    // A folder has no extension.
+    if (!entry.IsFolder && PlannedNameFault(entry.NewName, ext) == NameFault::None) entry.NewExt.assign(ext);
   }
 }
 

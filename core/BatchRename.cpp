@@ -7,6 +7,7 @@
 #include "History.h"
 #include "HistoryHome.h"
 #include "RunOrder.h"
+#include "PlannedName.h"
 #include "Text.h"
 
 namespace quenlo {
@@ -18,6 +19,48 @@ void MakeHistoryFolder(const std::string& appFolder) {
   if (!fs::FolderExists(folder)) MakeHistoryFolderAt(folder);
 }
 
+// Opens the run's log and registers it before the first rename, so that the
+// undo dialog offers the run however it ends, killed or stopped by a full disk
+// included. A log that this run created and cannot register is removed again:
+// nothing would ever offer or delete it.
+HistoryLogWriter OpenRegisteredLog(const std::string& appFolder, std::time_t now, const HistoryLock& lock) {
+  HistoryLogWriter log(HistoryLogPath(appFolder, HistoryStamp(now)), lock);
+  try {
+    RegisterHistoryLog(appFolder, log.Path(), lock);
+  } catch (const HistoryError& failure) {
+    try {
+      log.Abandon();
+    } catch (const HistoryError& also) {
+      throw HistoryError(failure, also);
+    }
+    throw;
+  }
+  return log;
+}
+
+// Whether a failed rename left the file under the intermediate name of a
+// two-step rename that could not step back: then its line stays, from which
+// the undo finds the file.
+bool LeftAtIntermediate(const std::string& oldPath, const std::string& newPath) {
+  return !fs::AnythingAt(oldPath) && fs::AnythingAt(fs::IntermediatePath(oldPath, newPath));
+}
+
+void MarkFailed(RenameEntry& entry, const char* status, int error, NameFault fault = NameFault::None) {
+  entry.Status = status;
+  entry.FailureError = error;
+  entry.FailureFault = fault;
+}
+
+// A planned name that is no file name is never tried: one holding "/" would
+// move the file into another folder, where its log line, which holds only
+// the final name, cannot lead the undo. Such an entry gets no log line.
+bool RefusedForItsName(RenameEntry& entry) {
+  const NameFault fault = PlannedNameFault(entry.NewName, entry.NewExt);
+  if (fault == NameFault::None) return false;
+  MarkFailed(entry, kStatusRenameFailed, 0, fault);
+  return true;
+}
+
 }  // namespace
 
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now, const Progress& progress,
@@ -27,10 +70,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
   MakeHistoryHome(appFolder);
   const HistoryLock lock(appFolder, lockWait);
   MakeHistoryFolder(appFolder);
-  HistoryLogWriter log(HistoryLogPath(appFolder, HistoryStamp(now)), lock);
-  // Registered before the first rename, so that the undo dialog offers the
-  // run however it ends, killed or stopped by a full disk included.
-  RegisterHistoryLog(appFolder, log.Path(), lock);
+  HistoryLogWriter log = OpenRegisteredLog(appFolder, now, lock);
 
   const RunOrder order(list);
   std::vector<bool> renamed(list.Count(), false);
@@ -47,11 +87,11 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
       if (progress) progress(step, total);
       const std::size_t pos = order[step];
       RenameEntry& entry = list.EntryAt(pos);
+      if (RefusedForItsName(entry)) continue;
       std::string oldPath = entry.OldFullPath();
       // A link is renamed itself, so it is never followed to be found.
       if (!fs::ExistsAs(oldPath, entry.IsFolder)) {
-        entry.Status = kStatusSourceMissing;
-        entry.FailureError = ENOENT;
+        MarkFailed(entry, kStatusSourceMissing, ENOENT);
         continue;
       }
       const std::string newPath = entry.NewFullPath();
@@ -63,9 +103,8 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
         renamed[pos] = true;
         if (entry.IsFolder) moves.Add(std::move(oldPath), std::string(FinalComponent(newPath)));
       } else {
-        entry.Status = kStatusRenameFailed;
-        entry.FailureError = error;
-        log.Unwrite();
+        MarkFailed(entry, kStatusRenameFailed, error);
+        if (!LeftAtIntermediate(oldPath, newPath)) log.Unwrite();
       }
     }
   } catch (const HistoryError& failure) {

@@ -20,7 +20,9 @@ inline constexpr const char* kStatusRenameFailed = "失败";
 // log of now's stamp under appFolder is registered in the index before the
 // first rename. Each success leaves the list and is logged; every other entry
 // gets a failure text in Status and the system's error in FailureError (ENOENT
-// for a missing file). progress hears of every entry before it is tried.
+// for a missing file). An entry whose planned name is no file name is not
+// tried: it fails with the fault in FailureFault and is not logged. progress
+// hears of every entry before it is tried.
 // While another window keeps the history beyond lockWait, HistoryBusy is
 // thrown and nothing is touched. A failure of the history files throws
 // HistoryError: before the first rename nothing is touched, later the list

@@ -12,6 +12,7 @@
 #include "DialogFrame.h"
 #include "IntegerText.h"
 #include "Interaction.h"
+#include "NameInput.h"
 #include "NamedControl.h"
 
 namespace quenlo {
@@ -83,11 +84,14 @@ void TFrmInsertDelete::BtnOKClick() {
   if (deleting && (!count || *count < 1))
     return refuse(TxtCount, QStringLiteral("个数不正确，请重新输入大于0的整数。"));
 
+  const std::string text = deleting ? std::string() : QFile::encodeName(TxtInsert->text()).toStdString();
+  if (!AcceptsNameText(ui_, *TxtInsert, text)) return;
+
   Edit.deleting = deleting;
   if (deleting)
     Edit.count = static_cast<std::size_t>(*count);
   else
-    Edit.text = QFile::encodeName(TxtInsert->text()).toStdString();
+    Edit.text = text;
   Edit.position = static_cast<std::size_t>(*position);
   Edit.fromEnd = RBtnFromEnd->isChecked();
   accept();

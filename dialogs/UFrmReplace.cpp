@@ -11,6 +11,7 @@
 
 #include "DialogFrame.h"
 #include "Interaction.h"
+#include "NameInput.h"
 #include "NamedControl.h"
 #include "RegexReplace.h"
 
@@ -80,6 +81,7 @@ void TFrmReplace::BtnOKClick() {
       return;
     }
   }
+  if (!AcceptsNameText(ui_, *TxtNew, newText)) return;
   OldText = oldText;
   NewText = newText;
   IgnoreCase = ChbIgnoreCase->isChecked();

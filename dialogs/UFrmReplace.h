@@ -20,7 +20,7 @@ class TFrmReplace : public QDialog {
   explicit TFrmReplace(Interaction& ui, QWidget* parent = nullptr);
 
   std::string OldText;     // as typed: not trimmed, may be empty
-  std::string NewText;     // as typed: not trimmed, may be empty
+  std::string NewText;     // as typed: not trimmed, may be empty; never holds "/"
   bool IgnoreCase = true;  // the check box's state itself
   // Set by the caller before the dialog shows (the choice of the last OK),
   // and the check box's state after OK. A regular expression and its

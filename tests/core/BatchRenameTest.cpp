@@ -14,9 +14,11 @@
 
 #include "BatchRename.h"
 #include "ChildProcess.h"
+#include "FailureReason.h"
 #include "FaultInjection.h"
 #include "History.h"
 #include "OtherWindow.h"
+#include "Replacement.h"
 #include "RunFixture.h"
 
 using namespace quenlo;
@@ -106,17 +108,51 @@ TEST(BatchRenameTest, AChainCompletesInOneRunOnlyWhenTheFreedNameIsTakenLater) {
   EXPECT_EQ(g.Content("2"), "1");
   EXPECT_EQ(g.Log().size(), 2u) << "both runs of one second share one log";
   const std::string log = HistoryLogPath(g.app, HistoryStamp(kNow));
-  EXPECT_EQ(g.dir.Read("app/his.bin"), log + "\r\n" + log + "\r\n");
-  EXPECT_EQ(ListHistoryLogs(g.app).size(), 2u);
+  EXPECT_EQ(g.dir.Read("app/his.bin"), log + "\r\n") << "registered once";
+  EXPECT_EQ(ListHistoryLogs(g.app), std::vector<std::string>{HistoryStamp(kNow)});
 }
 
-TEST(BatchRenameTest, ANameLeadingIntoASubfolderMovesTheFileAndLogsItsFinalName) {
+// A planned name that is no file name is never tried: a name holding "/"
+// would move the file out of its folder, where its log line, which holds the
+// final name only, cannot lead the undo. The entry stays with the reason and
+// the log gets no line for it.
+TEST(BatchRenameTest, APlannedNameThatIsNoFileNameMovesNothingAndWritesNoLine) {
   BatchFixture f;
   f.dir.MakeFolder("files/sub");
-  f.Plan({{"a.txt", "sub/b.txt"}});
+  f.dir.MakeFolder("files/2024/05");
+  f.Plan({{"a.txt", "../a.txt"}, {"b.txt", "sub/b.txt"}, {"c", "2024/05/01"}, {"d", "."}, {"e", ".."},
+          {"f.txt", "g.txt"}});
   f.Run();
-  EXPECT_EQ(f.Content("sub/b.txt"), "a.txt");
-  EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("a.txt", "b.txt")});
+  std::vector<std::string> reasons;
+  for (std::size_t i = 0; i < f.list.Count(); ++i) reasons.push_back(FailureReason(f.list.EntryAt(i)));
+  EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"a.txt:失败", "b.txt:失败", "c:失败", "d:失败", "e:失败"}));
+  EXPECT_EQ(reasons, (std::vector<std::string>{"文件名不能包含“/”", "文件名不能包含“/”", "文件名不能包含“/”",
+                                               "不是有效的文件名", "不是有效的文件名"}));
+  for (const char* name : {"a.txt", "b.txt", "c", "d", "e"}) EXPECT_EQ(f.Content(name), name);
+  for (const char* moved : {"a.txt", "files/sub/b.txt", "files/2024/05/01"}) EXPECT_FALSE(f.dir.Exists(moved)) << moved;
+  EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("f.txt", "g.txt")});
+
+  // A later failure of another kind tells its own reason.
+  f.list.EntryAt(0).NewName = "g";
+  f.Run();
+  EXPECT_EQ(FailureReason(f.list.EntryAt(0)), "目标位置已有同名文件");
+}
+
+// Typing the parent folder into a replacement: the rule keeps the names, and
+// every file the run renames stays in its folder with its line.
+TEST(BatchRenameTest, AReplacementWithTheParentFolderLeavesEveryFileInItsFolder) {
+  BatchFixture f;
+  f.list.AddFiles({f.dir.Touch("files/a/IMG_0001.JPG", "1"), f.dir.Touch("files/a/IMG_0002.JPG", "2")});
+  ApplyReplace(f.list, "IMG_", "../", false);
+  f.Run();
+  EXPECT_EQ(f.list.Count(), 0u);
+  EXPECT_EQ(f.Content("a/IMG_0001.JPG"), "1");
+  EXPECT_EQ(f.Content("a/IMG_0002.JPG"), "2");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.Path("files")), {}), 1) << "only a/";
+  const std::vector<HistoryLine> log = f.Log();
+  EXPECT_EQ(log.size(), 2u);
+  for (const HistoryLine& line : log)
+    EXPECT_TRUE(f.dir.Exists("files/a/" + line.NewNameExt) && IsUndoable(line)) << line.NewNameExt;
 }
 
 // A folder and what it holds are renamed in one run, whichever way the list
@@ -261,18 +297,34 @@ class EarlyHistoryFailureTest : public testing::TestWithParam<EarlyFailureCase> 
 // of it stops the run before any file is touched.
 TEST_P(EarlyHistoryFailureTest, StopsTheRunBeforeAnyFileIsTouched) {
   BatchFixture f;
-  f.dir.Touch("app/his.bin", "");
+  const std::string index = f.dir.Path("elsewhere/history/earlier.txt") + "\r\n";
+  f.dir.Touch("app/his.bin", index);
   f.Plan({{"a", "b"}});
   const ScopedFault fault(GetParam().call, GetParam().pathPart, EIO);
   EXPECT_THROW(f.Run(), HistoryError);
   EXPECT_EQ(f.Content("a"), "a");
   EXPECT_FALSE(f.dir.Exists("files/b"));
   EXPECT_EQ(f.Statuses(), std::vector<std::string>{"a:"});
-  EXPECT_EQ(f.dir.Read("app/his.bin"), "");
+  EXPECT_EQ(f.dir.Read("app/his.bin"), index);
+  EXPECT_FALSE(f.dir.Exists("app/history/" + HistoryStamp(kNow) + ".txt")) << "no log that nothing offers";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EarlyHistoryFailureTest, testing::ValuesIn(kEarlyFailureCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A second run within the same second whose registration is refused leaves
+// the log that the first run wrote, and registered, as it was.
+TEST(BatchRenameTest, ARefusedRegistrationKeepsTheLogOfAnEarlierRunOfTheSameSecond) {
+  BatchFixture f;
+  f.Plan({{"a", "b"}});
+  f.Run();
+  f.Plan({{"c", "d"}});
+  const ScopedFault diskFull(fs::Call::Write, "his.bin", ENOSPC);
+  EXPECT_THROW(f.Run(), HistoryError);
+  EXPECT_EQ(f.Content("c"), "c");
+  EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("a", "b")});
+  EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)});
+}
 
 // A log path taken by something that is no regular file: the run neither
 // waits on it nor writes through it, and stops before any file is touched. It
@@ -361,7 +413,7 @@ TEST(BatchRenameTest, TwoProcessesRunningAtOnceLoseNoRecord) {
     EXPECT_EQ(line.OldFullPath + ".new", f.dir.Path("files/" + line.NewNameExt)) << "a whole line";
   }
   EXPECT_EQ(logged, std::multiset<std::string>(renamed.begin(), renamed.end()));
-  EXPECT_EQ(ListHistoryLogs(f.app).size(), std::size_t(ran));
+  EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)});
 }
 
 TEST(BatchRenameTest, AFullDiskStopsTheRunButKeepsAndRegistersEveryRecord) {

@@ -7,6 +7,8 @@
 #include "ScriptedInteraction.h"
 #include "TestDir.h"
 #include "UFrmAddFolder.h"
+#include "UFrmChinese.h"
+#include "UFrmDateTime.h"
 #include "UFrmEdit.h"
 #include "UFrmFix.h"
 #include "UFrmGarbled.h"
@@ -52,9 +54,15 @@ class AccessibleNamesTest : public QObject {
                 {"TFrmAddFolder", "ChbSubfolders", QStringLiteral("包含子文件夹中的文件")},
                 {"TFrmAddFolder", "ChbFolders", QStringLiteral("把文件夹本身也加入列表")},
                 {"TFrmAddFolder", "ChbHidden", QStringLiteral("包含隐藏的文件和文件夹")},
+                {"TFrmChinese", "CmbSimplifiedFrom", QStringLiteral("原文为")},
+                {"TFrmChinese", "CmbTraditionalTo", QStringLiteral("转换为")},
+                {"TFrmChinese", "CmbTone", QStringLiteral("声调")},
+                {"TFrmChinese", "CmbSeparator", QStringLiteral("分隔")},
                 {"TFrmInsertDelete", "TxtInsert", QStringLiteral("插入的文本")},
                 {"TFrmInsertDelete", "TxtCount", QStringLiteral("删除的个数")},
-                {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")}};
+                {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")},
+                {"TFrmDateTime", "CmbFormat", QStringLiteral("格式")},
+                {"TFrmDateTime", "ChbNumberSame", QStringLiteral("依次加上 _1、_2…")}};
     for (const auto& row : rows)
       QTest::newRow(QByteArray(row.dialog) + "." + row.control) << row.dialog << row.control << row.name;
   }
@@ -73,7 +81,9 @@ class AccessibleNamesTest : public QObject {
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
         {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
         {"TFrmAddFolder", [&] { return std::make_unique<TFrmAddFolder>(ui); }},
-        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }}};
+        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); }},
+        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }},
+        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
     QVERIFY(w);
