@@ -102,6 +102,8 @@ class TFrmMain : public QMainWindow {
   // Runs a change of the entries' fields in place, as one change of the view.
   void ChangeNames(const std::function<void()>& change);
   void ShowListSelection();
+  // The status bar after a run that was stopped: how many entries it renamed.
+  void ShowStoppedRun(std::size_t renamed);
 
   Interaction& ui_;
   const std::string appFolder_;

@@ -17,10 +17,17 @@ void MakeHistoryFolder(const std::string& appFolder) {
   if (!fs::FolderExists(folder)) MakeHistoryFolderAt(folder);
 }
 
+// An entry that a stopped run did not reach was not tried: a text of an
+// earlier run would read as this run's failure.
+void ClearFailure(RenameEntry& entry) {
+  entry.Status.clear();
+  entry.FailureError = 0;
+}
+
 }  // namespace
 
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now, const Progress& progress,
-                      std::chrono::milliseconds lockWait) {
+                      std::chrono::milliseconds lockWait, const StopRequest& stop) {
   // The home first: every history file, the lock included, lives in it, and on
   // a first run in the user's data folder it may not exist yet.
   MakeHistoryHome(appFolder);
@@ -37,6 +44,10 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
     const std::size_t total = list.Count();
     for (std::size_t pos = total; pos-- > 0;) {
       if (progress) progress(total - 1 - pos, total);
+      if (stop && stop()) {
+        for (std::size_t left = 0; left <= pos; ++left) ClearFailure(list.EntryAt(left));
+        break;
+      }
       RenameEntry& entry = list.EntryAt(pos);
       const std::string oldPath = entry.OldFullPath();
       if (!fs::FileExists(oldPath)) {

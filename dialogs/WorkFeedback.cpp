@@ -12,14 +12,13 @@ namespace {
 
 constexpr qint64 kRepaintEveryMs = 100;
 
-// Thousands grouped by commas, whatever the user's locale.
+}  // namespace
+
 QString Grouped(std::size_t number) {
   QLocale locale = QLocale::c();
   locale.setNumberOptions(QLocale::DefaultNumberOptions);
   return locale.toString(static_cast<qulonglong>(number));
 }
-
-}  // namespace
 
 BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 

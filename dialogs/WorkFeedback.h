@@ -13,6 +13,10 @@ namespace quenlo {
 
 class Interaction;
 
+// A number with its thousands grouped by commas, whatever the user's locale:
+// "12,345".
+QString Grouped(std::size_t number);
+
 // Shows the busy mouse pointer while it lives, however the work ends.
 class BusyCursor {
  public:
