@@ -5,12 +5,38 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstring>
+#include <utility>
 
 #include "Text.h"
 
 namespace quenlo {
 
+namespace {
+
+// Qt's Chinese texts lack those of its file icon provider, whose context Qt 6
+// renamed, so the file dialog's type column would say "Folder". Installed
+// before Qt's own texts, which are asked first and win once they have these.
+class FileTypeTexts : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+
+  bool isEmpty() const override { return false; }
+
+  QString translate(const char* context, const char* sourceText, const char*, int) const override {
+    static constexpr std::pair<const char*, const char*> kTexts[] = {
+        {"Drive", "驱动器"}, {"Folder", "文件夹"}, {"File", "文件"}, {"Shortcut", "快捷方式"}, {"Unknown", "未知"}};
+    if (std::strcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    for (const auto& [english, chinese] : kTexts)
+      if (std::strcmp(sourceText, english) == 0) return QString::fromUtf8(chinese);
+    return {};
+  }
+};
+
+}  // namespace
+
 bool InstallChineseTranslations(QApplication& app) {
+  QApplication::installTranslator(new FileTypeTexts(&app));
   auto* translator = new QTranslator(&app);
   if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;

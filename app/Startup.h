@@ -7,8 +7,8 @@ class QApplication;
 
 namespace quenlo {
 
-// Loads Qt's own Chinese texts (standard buttons, the file dialog); false when
-// they are not installed.
+// Loads Qt's own Chinese texts (standard buttons, the file dialog) and those
+// it lacks for file types; false when Qt's are not installed.
 bool InstallChineseTranslations(QApplication& app);
 
 // The executable's folder with its trailing separator, as the file system's bytes.

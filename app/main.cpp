@@ -4,12 +4,14 @@
 #include "FileSystem.h"
 #include "HistoryHome.h"
 #include "Interaction.h"
+#include "InterfaceLocale.h"
 #include "Startup.h"
 #include "UFrmMain.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);  // takes Qt's own options out of argv
   quenlo::InstallChineseTranslations(app);
+  quenlo::UseInterfaceLocale();
   quenlo::IdentifyProgram(app);
   quenlo::QtInteraction ui;
   quenlo::TFrmMain window(

@@ -7,12 +7,17 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
+#include <QTreeView>
 #include <QUrl>
 #include <chrono>
 
 #include "FileNameText.h"
 #include "Interaction.h"
+#include "InterfaceLocale.h"
 #include "PathIntake.h"
 #include "ProductInfo.h"
 
@@ -38,21 +43,55 @@ int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const 
   return box.exec();
 }
 
+// Qt's file model writes sizes and dates in the system's locale, so under an
+// English LANG the Chinese dialog would show "13 bytes" and "12/17/26 9:46 AM".
+// This proxy writes them in the interface's locale.
+class InterfaceFormats : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
+    const QModelIndex file = mapToSource(index);
+    switch (index.column()) {
+      case kSizeColumn:
+        if (files->isDir(file)) break;  // a folder shows no size
+        return InterfaceLocale().formattedDataSize(files->size(file));
+      case kDateColumn: return InterfaceLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  // The columns of Qt's file model: name, size, type, date modified.
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 3;
+};
+
 // A file-open dialog in which several files can be picked and in which the
 // name of a file that does not exist yet can be typed. Qt's own multi-file
 // mode refuses such a name, so the dialog runs in the any-file mode with
 // multiple selection in its views and accepts every picked name itself.
-// The dialog opens in folder. It keeps Qt's own size grip and detail columns
-// that fit their content: it is only given a size to start with, never a
-// fixed one.
+//
+// The dialog opens in folder, can be resized, and the columns of its detail
+// view fit their content. As Qt builds the dialog's widgets, it restores the
+// state that the last file dialog of any Qt program saved in the user's
+// settings (QtProject.conf), the columns' resize modes among it; on an empty
+// home they are Qt's default, fixed widths. So the modes are set after that,
+// and the columns the user hid stay hidden.
 class PickFilesDialog : public QFileDialog {
  public:
   PickFilesDialog(QWidget* owner, const QString& folder) : QFileDialog(owner, QString(), folder) {
-    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::DontUseNativeDialog);  // from here on the widgets exist, their state restored
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::AnyFile);
+    setProxyModel(new InterfaceFormats(this));
     for (const char* view : {"listView", "treeView"})
       if (auto* v = findChild<QAbstractItemView*>(view)) v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (auto* details = findChild<QTreeView*>("treeView"))
+      details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setSizeGripEnabled(true);
     resize(sizeHint().expandedTo(QSize(680, 440)));
   }
 

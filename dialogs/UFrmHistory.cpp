@@ -16,8 +16,8 @@
 #include "Interaction.h"
 #include "NamedControl.h"
 #include "ReportView.h"
-#include "UFrmProgress.h"
 #include "Text.h"
+#include "UFrmProgress.h"
 #include "WorkFeedback.h"
 
 namespace quenlo {
@@ -67,6 +67,16 @@ class UndoRowsModel : public QAbstractTableModel {
 
 namespace {
 
+constexpr int kStatusColumn = 2;
+constexpr int kStatusWidth = 100;  // the column's width as the dialog opens
+
+// The status column widens to show its longest text whole (a failure text is
+// longer than the column's width) and is never narrower than at the start.
+void FitStatusColumn(QTableView& list) {
+  list.resizeColumnToContents(kStatusColumn);
+  if (list.columnWidth(kStatusColumn) < kStatusWidth) list.setColumnWidth(kStatusColumn, kStatusWidth);
+}
+
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   auto* button = NamedControl<QPushButton>(parent, name, caption);
   // The dialog has no default button: Enter presses none of them.
@@ -89,7 +99,7 @@ TFrmHistory::TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent
   auto* BtnCancel = Button(this, "BtnCancel", QStringLiteral("取消"));
 
   model_ = new UndoRowsModel(rows_, this);
-  LvFiles = MakeReportView(this, "LvFiles", model_, QAbstractItemView::SingleSelection, {150, 150, 100, 300});
+  LvFiles = MakeReportView(this, "LvFiles", model_, QAbstractItemView::SingleSelection, {150, 150, kStatusWidth, 300});
   LvFiles->horizontalHeader()->setSectionsClickable(false);
 
   connect(CmbFileNames, &QComboBox::activated, this, &TFrmHistory::CmbFileNamesChange);
@@ -131,8 +141,12 @@ void TFrmHistory::ChangeRows(Change&& change) {
   model_->BeginChange();
   struct Finish {
     UndoRowsModel* model;
-    ~Finish() { model->EndChange(); }
-  } finish{model_};
+    QTableView* list;
+    ~Finish() {
+      model->EndChange();
+      FitStatusColumn(*list);
+    }
+  } finish{model_, LvFiles};
   change();
 }
 

@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLocale>
 
 #include "Interaction.h"
+#include "InterfaceLocale.h"
 
 namespace quenlo {
 
@@ -14,11 +14,7 @@ constexpr qint64 kRepaintEveryMs = 100;
 
 }  // namespace
 
-QString Grouped(std::size_t number) {
-  QLocale locale = QLocale::c();
-  locale.setNumberOptions(QLocale::DefaultNumberOptions);
-  return locale.toString(static_cast<qulonglong>(number));
-}
+QString Grouped(std::size_t number) { return InterfaceLocale().toString(static_cast<qulonglong>(number)); }
 
 BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 

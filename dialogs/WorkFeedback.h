@@ -13,7 +13,7 @@ namespace quenlo {
 
 class Interaction;
 
-// A number with its thousands grouped by commas, whatever the user's locale:
+// A number with its thousands grouped, as the interface writes numbers:
 // "12,345".
 QString Grouped(std::size_t number);
 

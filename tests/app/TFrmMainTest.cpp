@@ -1,4 +1,6 @@
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -226,6 +228,9 @@ class TFrmMainTest : public QObject {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
     QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+    // The file dialog's type column, which Qt's own texts leave in English.
+    const TestDir dir;
+    QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QString::fromStdString(dir.Path()))), QStringLiteral("文件夹"));
   }
 };
 

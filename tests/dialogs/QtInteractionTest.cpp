@@ -5,14 +5,20 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Interaction.h"
+#include "InterfaceLocale.h"
 #include "TestDir.h"
 
 using quenlo::Interaction;
@@ -39,12 +45,73 @@ void WhenModalOpens(std::function<void(QWidget*)> act) {
   });
 }
 
+// Where Qt keeps the state of its file dialogs for every program of the user.
+QString QtSettingsFile() { return QSettings(QSettings::UserScope, "QtProject").fileName(); }
+
+// Saved file-dialog state unlike what the dialog sets: another last folder,
+// detail columns of fixed widths, and the type column hidden by the user.
+void SaveOtherFileDialogState(const QString& lastFolder) {
+  QStandardItemModel columns(0, 4);
+  QHeaderView header(Qt::Horizontal);
+  header.setModel(&columns);
+  header.setSectionResizeMode(QHeaderView::Interactive);
+  header.resizeSection(0, 40);
+  header.setSectionHidden(2, true);
+  QSettings settings(QSettings::UserScope, "QtProject");
+  settings.beginGroup("FileDialog");
+  settings.setValue("lastVisited", QUrl::fromLocalFile(lastFolder).toString());
+  settings.setValue("history", QStringList{QUrl::fromLocalFile(lastFolder).toString()});
+  settings.setValue("sidebarWidth", 90);
+  settings.setValue("treeViewHeader", header.saveState());
+  settings.setValue("viewMode", "Detail");
+}
+
+// Sets a file's or folder's modification time, in seconds since 1970.
+bool SetModified(const std::string& path, time_t when) {
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+// Each row of a file dialog's detail view, its columns joined by "|".
+QStringList DetailRows(const QTreeView& details) {
+  QStringList rows;
+  const QAbstractItemModel* model = details.model();
+  for (int r = 0; r < model->rowCount(details.rootIndex()); ++r) {
+    QStringList cells;
+    for (int c = 0; c < model->columnCount(details.rootIndex()); ++c)
+      cells << model->index(r, c, details.rootIndex()).data().toString();
+    rows << cells.join('|');
+  }
+  rows.sort();
+  return rows;
+}
+
 }  // namespace
 
 class QtInteractionTest : public QObject {
   Q_OBJECT
 
+  TestDir settings_;
+
+ public:
+  // Qt writes file sizes and dates in the system's locale: an English one,
+  // so that any the program does not write itself shows up in English. Dates
+  // are read in a fixed time zone.
+  static void initMain() {
+    qputenv("LANG", "en_US.UTF-8");
+    qputenv("LC_ALL", "en_US.UTF-8");
+    qputenv("TZ", "UTC0");
+  }
+
  private slots:
+  // Qt's saved state of file dialogs lives in a folder of the test's own,
+  // whatever home the test runs with; the default locale is the program's.
+  void initTestCase() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings_.Path()));
+    QVERIFY(QtSettingsFile().startsWith(QString::fromStdString(settings_.Path())));
+    quenlo::UseInterfaceLocale();
+  }
+
   void questionHasYesAsDefaultAndAnswersByTheButton() {
     QtInteraction ui;
     QString seen;
@@ -117,14 +184,29 @@ class QtInteractionTest : public QObject {
     QCOMPARE(ui.PickFiles(nullptr), (QStringList{target, target}));
   }
 
-  // The file dialog can be resized, its detail columns fit their content, and
-  // it opens in the home folder, then in the folder last picked from.
+  // The file dialog can be resized, its detail columns fit their content,
+  // and it opens in the home folder, then in the folder last picked from;
+  // on an empty home and over the state other file dialogs saved, of which
+  // it keeps the columns the user hid.
+  void fileDialogIsResizableAndRemembersItsFolder_data() {
+    QTest::addColumn<bool>("otherState");
+    QTest::newRow("empty home") << false;
+    QTest::newRow("other saved state") << true;
+  }
   void fileDialogIsResizableAndRemembersItsFolder() {
+    QFETCH(bool, otherState);
     TestDir home;
     TestDir other;
+    TestDir elsewhere;
     other.Touch("a.txt");
+    QFile::remove(QtSettingsFile());
+    if (otherState) SaveOtherFileDialogState(QString::fromStdString(elsewhere.Path()));
     const QByteArray realHome = qgetenv("HOME");
     qputenv("HOME", QByteArray::fromStdString(home.Path()));
+    struct RestoreHome {
+      QByteArray value;
+      ~RestoreHome() { qputenv("HOME", value); }
+    } restoreHome{realHome};
     QtInteraction ui;
     QStringList opened;
     const auto pickIn = [&](const std::string& folder) {
@@ -133,9 +215,10 @@ class QtInteractionTest : public QObject {
         opened << QDir(dialog->directory()).canonicalPath();
         QVERIFY(dialog->isSizeGripEnabled());
         QVERIFY(dialog->minimumSize() != dialog->maximumSize());
-        auto* details = dialog->findChild<QTreeView*>("treeView");
-        for (int column = 0; column < details->header()->count(); ++column)
-          QCOMPARE(details->header()->sectionResizeMode(column), QHeaderView::ResizeToContents);
+        QHeaderView* columns = dialog->findChild<QTreeView*>("treeView")->header();
+        for (int column = 0; column < columns->count(); ++column)
+          QCOMPARE(columns->sectionResizeMode(column), QHeaderView::ResizeToContents);
+        QCOMPARE(columns->isSectionHidden(2), otherState);
         if (folder.empty()) return dialog->reject();
         dialog->setDirectory(QString::fromStdString(folder));
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText("a.txt");
@@ -146,9 +229,31 @@ class QtInteractionTest : public QObject {
     QCOMPARE(pickIn(""), QStringList());
     QCOMPARE(pickIn(other.Path()), QStringList{QString::fromStdString(other.Path("a.txt"))});
     pickIn("");
-    qputenv("HOME", realHome);
     const auto canonical = [](const TestDir& d) { return QDir(QString::fromStdString(d.Path())).canonicalPath(); };
     QCOMPARE(opened, (QStringList{canonical(home), canonical(home), canonical(other)}));
+  }
+
+  // Sizes, file types and dates are written in the interface's locale, not
+  // in the system's (English) one; a folder shows no size.
+  void fileDialogWritesSizesAndDatesInChinese() {
+    TestDir dir;
+    QVERIFY(SetModified(dir.Touch("a.txt", "0123456789ab\n"), 1797500760));  // 2026-12-17 09:46 UTC
+    QVERIFY(SetModified(dir.MakeFolder("photos"), 1772734020));               // 2026-03-05 18:07 UTC
+    QtInteraction ui;
+    QStringList rows;
+    WhenModalOpens([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      dialog->setDirectory(QString::fromStdString(dir.Path()));
+      const auto* details = dialog->findChild<QTreeView*>("treeView");
+      // The dialog reads the folder in the background.
+      QTRY_COMPARE_WITH_TIMEOUT(DetailRows(*details).size(), 2, 10000);
+      rows = DetailRows(*details);
+      dialog->reject();
+    });
+    ui.PickFiles(nullptr);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0], QStringLiteral("a.txt|13 字节|纯文本文档|2026/12/17 09:46"));
+    QVERIFY2(rows[1].startsWith("photos||") && rows[1].endsWith("|2026/3/5 18:07"), qPrintable(rows[1]));
   }
 };
 

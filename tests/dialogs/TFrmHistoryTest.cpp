@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -184,6 +185,31 @@ class TFrmHistoryTest : public QObject {
     // The log holds the run's lines from the bottom entry up.
     QCOMPARE(tips, (QStringList{QStringLiteral("c:没有权限"), QStringLiteral("b:文件或文件夹不存在"),
                                 QStringLiteral("a:目标位置已有同名文件")}));
+  }
+
+  // The status column widens to show a failure text whole, and is back at
+  // its start width once no row has a status.
+  void theStatusColumnShowsAFailureWhole() {
+    HistoryFixture f;
+    f.Run(kFirst, {{"a", "x"}});
+    std::filesystem::remove(f.dir.Path("files/x"));
+    TFrmHistory d(f.ui, f.app);
+    d.show();
+    Choose(d, 0);
+    f.ui.answers.push_back(true);
+    Click(d, "BtnReturn");
+    const QString failure = QString::fromUtf8(kUndoStatusMissing);
+    QCOMPARE(Rows(d), QStringList{"a|x|" + failure});
+    auto* list = d.findChild<QTableView*>("LvFiles");
+    // An item view cuts a text that leaves less than its margins free.
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int needed = list->fontMetrics().horizontalAdvance(failure) + margins;
+    QVERIFY2(needed > 100, "the text would fit the start width anyway");
+    QVERIFY(list->columnWidth(2) >= needed);
+
+    Choose(d, 0);
+    QCOMPARE(Rows(d), QStringList{"a|x|"});
+    QCOMPARE(list->columnWidth(2), 100);
   }
 
   void deleteAsksThenDropsTheLogAndTheEntry() {
