@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,13 +44,21 @@ struct RunSetup {
   }
 };
 
+// The process's processor time, user and system, in milliseconds: on a busy
+// machine it varies far less than the time on the clock.
+double ProcessorMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // Runs the batch run of kFiles files once without progress and once through
 // withProgress, in turns on fresh files, so that both meet the disk alike. The
-// counters give each side's best time and the overhead of the best with
-// progress over the best without.
+// counters give each side's best time on the clock and in the processor, and
+// the overhead of the best with progress over the best without.
 using RunWithProgress = std::function<void(quenlo::RenameList& list, const std::string& app, std::time_t now)>;
 void CompareWithPlainRun(benchmark::State& state, const RunWithProgress& withProgress) {
-  double without = 1e9, with = 1e9;
+  double without = 1e9, with = 1e9, withoutCpu = 1e9, withCpu = 1e9;
   int turn = 0;
   for (auto _ : state) {
     for (int side = 0; side < 2; ++side) {
@@ -57,13 +66,16 @@ void CompareWithPlainRun(benchmark::State& state, const RunWithProgress& withPro
       state.PauseTiming();
       RunSetup setup;
       QElapsedTimer clock;
+      const double cpuStart = ProcessorMs();
       clock.start();
       if (withSide)
         withProgress(setup.list, setup.app, 1273000000 + turn);
       else
         quenlo::BatchRenameFiles(setup.list, setup.app, 1273000000 + turn);
       const double ms = clock.nsecsElapsed() / 1e6;
+      const double cpuMs = ProcessorMs() - cpuStart;
       (withSide ? with : without) = std::min(withSide ? with : without, ms);
+      (withSide ? withCpu : withoutCpu) = std::min(withSide ? withCpu : withoutCpu, cpuMs);
       if (setup.list.Count() != 0) state.SkipWithError("entries failed");
       state.ResumeTiming();
     }
@@ -72,6 +84,7 @@ void CompareWithPlainRun(benchmark::State& state, const RunWithProgress& withPro
   state.counters["without_ms"] = without;
   state.counters["with_ms"] = with;
   state.counters["overhead_pct"] = (with - without) / without * 100;
+  state.counters["cpu_overhead_pct"] = (withCpu - withoutCpu) / withoutCpu * 100;
 }
 
 // The window's progress in the status bar.
@@ -121,5 +134,22 @@ void BM_ProgressStep(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ProgressStep);
+
+// One step of a run under the progress window: the clock, and every 50 ms
+// the count, the bar and the window's input; what the window adds to every
+// file of a long run.
+void BM_ProgressWindowStep(benchmark::State& state) {
+  WindowAtOnce ui;
+  QWidget owner;
+  quenlo::RunStoppable(ui, &owner, QStringLiteral("正在重命名"), nullptr,
+                       [&](const quenlo::Progress& step, const quenlo::StopRequest& stop) {
+                         std::size_t done = 0;
+                         for (auto _ : state) {
+                           step(done++, kFiles);
+                           benchmark::DoNotOptimize(stop());
+                         }
+                       });
+}
+BENCHMARK(BM_ProgressWindowStep);
 
 }  // namespace

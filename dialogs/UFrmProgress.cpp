@@ -70,8 +70,8 @@ class InputOnlyTo : public QObject {
   QWidget& window_;
 };
 
-// The steps of stoppable work: told in the status panel for a second, then
-// in a progress window whose input the work takes between two steps. Until
+// The steps of stoppable work: told in the status panel, and after a second
+// in a progress window too, whose input the work takes between two steps. Until
 // that window opens the work takes no input at all, as every command.
 class StoppableSteps {
  public:
@@ -89,15 +89,11 @@ class StoppableSteps {
 
   void Step(std::size_t done, std::size_t total, const Progress& status) {
     const qint64 now = ui_.SteadyClockMs();
-    if (!window_) {
-      if (now - started_ < kWindowAfterMs) {
-        if (status) status(done, total);
-        return;
-      }
-      Open();
-    } else if (now - lastInput_ < kInputEveryMs) {
-      return;
-    }
+    if (window_ && now - lastInput_ < kInputEveryMs) return;
+    // The status bar goes on behind the window, so that it never shows an old count.
+    if (status) status(done, total);
+    if (!window_ && now - started_ < kWindowAfterMs) return;
+    if (!window_) Open();
     lastInput_ = now;
     window_->ShowProgress(done, total);
     // Only the window's input gets through, so the work's own windows stay as

@@ -43,9 +43,9 @@ class TFrmProgress : public QDialog {
 // Work told of its steps and asked between two of them whether to stop.
 using StoppableWork = std::function<void(const Progress&, const StopRequest&)>;
 
-// Runs work that a person may stop, with the busy pointer. For its first
-// second the work shows its progress in status, when there is one; then a
-// TFrmProgress over owner, modal to the whole program, takes over, and the
+// Runs work that a person may stop, with the busy pointer. The work shows its
+// progress in status, when there is one; once it has run for a second, a
+// TFrmProgress over owner, modal to the whole program, shows it too, and the
 // work takes that window's input between two steps, at most every 50 ms, so
 // that 停止 ends it after the step it is on. The clock is ui's: read once at
 // the start and once per step. Returns false when the work was stopped.

@@ -72,7 +72,8 @@ class TFrmProgressTest : public QObject {
 
   // The first second shows in the status panel alone and takes no input; then
   // the window, modal to the whole program, shows each step it takes input at,
-  // with a pointer that says clicks are taken. Afterwards nothing of it stays.
+  // with a pointer that says clicks are taken. Afterwards nothing of it stays
+  // and the status panel has its usual text back.
   void theWindowTakesOverAfterASecond() {
     StoppableFixture f;
     QString shown;
@@ -90,10 +91,7 @@ class TFrmProgressTest : public QObject {
       QCOMPARE(t.windowUp, t.step >= 3);
       QCOMPARE(t.pointer, t.step >= 3 ? Qt::BusyCursor : Qt::WaitCursor);
     }
-    QVERIFY(!f.ui.paints.empty());
-    for (const auto& paint : f.ui.paints)
-      QVERIFY2(QStringList({" 正在重命名 0 / 6", " 正在重命名 1 / 6", " 正在重命名 2 / 6"}).contains(paint.text),
-               qPrintable(paint.text));
+    QCOMPARE(f.ui.paints.front().text, QStringLiteral(" 正在重命名 0 / 6"));
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(f.panel.text(), QStringLiteral(" 6 个文件"));
