@@ -50,15 +50,23 @@ QVariant RenameListModel::data(const QModelIndex& index, int role) const {
 // Why the last run failed, then why the next one would; each reason once.
 QString RenameListModel::ToolTip(std::size_t pos) const {
   QStringList lines;
-  const RenameEntry& entry = list_.EntryAt(pos);
-  if (entry.FailureError != 0 && !entry.Status.empty()) lines << QString::fromStdString(FailureReason(entry.FailureError));
+  if (const std::string failure = FailureReason(list_.EntryAt(pos)); !failure.empty())
+    lines << QString::fromStdString(failure);
   const Conflict conflict = conflicts_.At(list_, pos);
   if (conflict.kind != ConflictKind::None) {
-    const QString reason = QString::fromStdString(ConflictReason(conflict));
+    const QString reason = QString::fromStdString(ConflictReason(conflict, OtherName(conflict)));
     if (!lines.contains(reason)) lines << reason;
   }
   if (lines.isEmpty()) return {};
   return lines.join('\n');
+}
+
+// The other entry of a conflict by its old name with its extension, as the
+// list shows names, so that the user can find it.
+std::string RenameListModel::OtherName(const Conflict& conflict) const {
+  if (conflict.kind != ConflictKind::SameNewPath && conflict.kind != ConflictKind::ListedFile) return {};
+  const RenameEntry& other = list_.EntryAt(conflict.row);
+  return FileNameText(other.OldName + other.OldExt).toStdString();
 }
 
 QVariant RenameListModel::headerData(int section, Qt::Orientation orientation, int role) const {

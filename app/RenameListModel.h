@@ -33,6 +33,7 @@ class RenameListModel : public QAbstractTableModel {
 
  private:
   QString ToolTip(std::size_t pos) const;
+  std::string OtherName(const Conflict& conflict) const;
 
   RenameList& list_;
   // Filled by every change; the rows' looks at the disk are kept as the

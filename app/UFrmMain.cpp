@@ -52,6 +52,7 @@ const MenuLayout kMainMenus[] = {
      {{"MenuEdit_Num", "数字编号(&M)", &TFrmMain::MenuEdit_NumClick, ListNotEmpty},
       {"MenuEdit_Replace", "字符替换(&R)", &TFrmMain::MenuEdit_ReplaceClick, ListNotEmpty},
       {"MenuEdit_Prefix", "前缀后缀(&P)", &TFrmMain::MenuEdit_PrefixClick, ListNotEmpty},
+      {"MenuEdit_InsertDelete", "插入或删除字符(&I)...", &TFrmMain::MenuEdit_InsertDeleteClick, ListNotEmpty},
       {"MenuEdit_Capital", "字符大小写(&C)", &TFrmMain::MenuEdit_CapitalClick, ListNotEmpty},
       {"MenuEdit_Repair", "修复乱码文件名(&G)...", &TFrmMain::MenuEdit_RepairClick, ListNotEmpty},
       {"N2", "-", nullptr, Always},

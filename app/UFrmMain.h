@@ -65,6 +65,8 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_NumClick();
   void MenuEdit_PrefixClick();
   void MenuEdit_ExtClick();
+  // Name rule: text inserted or characters deleted at a position.
+  void MenuEdit_InsertDeleteClick();
   // Name rules: character replacement, letter case, manual rename and reset.
   void MenuEdit_ReplaceClick();
   void MenuEdit_CapitalClick();
@@ -102,6 +104,8 @@ class TFrmMain : public QMainWindow {
   // Runs a change of the entries' fields in place, as one change of the view.
   void ChangeNames(const std::function<void()>& change);
   void ShowListSelection();
+  // After a rule that keeps the names it cannot change soundly: says how many.
+  void ReportKeptNames(std::size_t kept);
   // The status bar after a run that was stopped: how many entries it renamed.
   void ShowStoppedRun(std::size_t renamed);
 
@@ -110,6 +114,7 @@ class TFrmMain : public QMainWindow {
   RenameList list_;
   std::vector<std::string> ExtList;  // the filter's extensions
   bool SortAscending = false;        // the column sort's direction switch
+  bool UseRegex = false;             // the replacement's last choice, kept while the program runs
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;

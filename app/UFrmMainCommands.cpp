@@ -11,11 +11,13 @@
 #include "ExtensionFilter.h"
 #include "GarbledNames.h"
 #include "HistoryAccess.h"
+#include "InsertDelete.h"
 #include "Interaction.h"
 #include "LetterCase.h"
 #include "ManualName.h"
 #include "Numbering.h"
 #include "ProductInfo.h"
+#include "RegexReplace.h"
 #include "Replacement.h"
 #include "SortList.h"
 #include "UFrmAbout.h"
@@ -25,6 +27,7 @@
 #include "UFrmFix.h"
 #include "UFrmGarbled.h"
 #include "UFrmHistory.h"
+#include "UFrmInsertDelete.h"
 #include "UFrmMain.h"
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
@@ -82,7 +85,8 @@ void TFrmMain::MenuExec_CancelClick() {
   ui_.Run(dialog);
 }
 
-// The name rules of numbering, prefix and suffix, and new extension.
+// The name rules of numbering, prefix and suffix, new extension, and insert
+// or delete at a position.
 
 void TFrmMain::MenuEdit_NumClick() {
   TFrmNum dialog(ui_, this);
@@ -105,12 +109,44 @@ void TFrmMain::MenuEdit_ExtClick() {
   ChangeNames([&] { ApplyNewExt(list_, dialog.Ext); });
 }
 
+void TFrmMain::MenuEdit_InsertDeleteClick() {
+  TFrmInsertDelete dialog(ui_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  std::size_t kept = 0;
+  ChangeNames([&] { kept = ApplyInsertDelete(list_, dialog.Edit); });
+  ReportKeptNames(kept);
+}
+
+void TFrmMain::ReportKeptNames(std::size_t kept) {
+  if (kept == 0) return;
+  ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
+              QStringLiteral("有 %1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。").arg(kept));
+}
+
 // Name rules: character replacement, letter case, manual rename and reset.
 
 void TFrmMain::MenuEdit_ReplaceClick() {
   TFrmReplace dialog(ui_, this);
+  dialog.UseRegex = UseRegex;
   if (ui_.Run(dialog) != QDialog::Accepted) return;
-  ChangeNames([&] { ApplyReplace(list_, dialog.OldText, dialog.NewText, dialog.IgnoreCase); });
+  UseRegex = dialog.UseRegex;
+  if (!dialog.UseRegex) {
+    ChangeNames([&] { ApplyReplace(list_, dialog.OldText, dialog.NewText, dialog.IgnoreCase); });
+    return;
+  }
+  // A match that runs away stops at its limit and changes nothing; the
+  // status bar shows meanwhile that the program works.
+  std::size_t kept = 0;
+  try {
+    StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在替换"), [this] { RefreshStatusBar(); });
+    progress.Run([&](const Progress& step) {
+      ChangeNames([&] { kept = ApplyRegexReplace(list_, dialog.OldText, dialog.NewText, dialog.IgnoreCase, step); });
+    });
+  } catch (const RegexError& error) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QString::fromUtf8(error.what()));
+    return;
+  }
+  ReportKeptNames(kept);
 }
 
 void TFrmMain::MenuEdit_CapitalClick() {

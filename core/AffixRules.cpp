@@ -1,19 +1,27 @@
 #include "AffixRules.h"
 
+#include "PlannedName.h"
+
 namespace quenlo {
 
 void ApplyPrefixSuffix(RenameList& list, std::string_view prefix, std::string_view suffix) {
+  std::string affixed;
   const std::size_t count = list.Count();
   for (std::size_t pos = 0; pos < count; ++pos) {
-    std::string& name = list.EntryAt(pos).NewName;
-    name.insert(0, prefix);
-    name.append(suffix);
+    RenameEntry& entry = list.EntryAt(pos);
+    affixed.assign(prefix);
+    affixed.append(entry.NewName);
+    affixed.append(suffix);
+    if (PlannedNameFault(affixed, entry.NewExt) == NameFault::None) entry.NewName = affixed;
   }
 }
 
 void ApplyNewExt(RenameList& list, std::string_view ext) {
   const std::size_t count = list.Count();
-  for (std::size_t pos = 0; pos < count; ++pos) list.EntryAt(pos).NewExt.assign(ext);
+  for (std::size_t pos = 0; pos < count; ++pos) {
+    RenameEntry& entry = list.EntryAt(pos);
+    if (PlannedNameFault(entry.NewName, ext) == NameFault::None) entry.NewExt.assign(ext);
+  }
 }
 
 }  // namespace quenlo

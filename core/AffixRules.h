@@ -6,6 +6,9 @@
 
 namespace quenlo {
 
+// With both rules, an entry whose planned name would become no file name (see
+// PlannedNameFault) keeps the planned name it has.
+
 // Puts prefix before and suffix after NewName of every entry, building on the
 // planned name as it stands, so repeating the rule accumulates. The texts are
 // used as given; an empty one adds nothing. No other field changes.

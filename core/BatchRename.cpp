@@ -6,6 +6,7 @@
 #include "FileSystem.h"
 #include "History.h"
 #include "HistoryHome.h"
+#include "PlannedName.h"
 #include "Text.h"
 
 namespace quenlo {
@@ -17,11 +18,28 @@ void MakeHistoryFolder(const std::string& appFolder) {
   if (!fs::FolderExists(folder)) MakeHistoryFolderAt(folder);
 }
 
+void MarkFailed(RenameEntry& entry, const char* status, int error, NameFault fault = NameFault::None) {
+  entry.Status = status;
+  entry.FailureError = error;
+  entry.FailureFault = fault;
+}
+
+// A planned name that is no file name is never tried: one holding "/" would
+// move the file into another folder, where its log line, which holds only
+// the final name, cannot lead the undo. Such an entry gets no log line.
+bool RefusedForItsName(RenameEntry& entry) {
+  const NameFault fault = PlannedNameFault(entry.NewName, entry.NewExt);
+  if (fault == NameFault::None) return false;
+  MarkFailed(entry, kStatusRenameFailed, 0, fault);
+  return true;
+}
+
 // An entry that a stopped run did not reach was not tried: a text of an
 // earlier run would read as this run's failure.
 void ClearFailure(RenameEntry& entry) {
   entry.Status.clear();
   entry.FailureError = 0;
+  entry.FailureFault = NameFault::None;
 }
 
 }  // namespace
@@ -49,10 +67,10 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
         break;
       }
       RenameEntry& entry = list.EntryAt(pos);
+      if (RefusedForItsName(entry)) continue;
       const std::string oldPath = entry.OldFullPath();
       if (!fs::FileExists(oldPath)) {
-        entry.Status = kStatusSourceMissing;
-        entry.FailureError = ENOENT;
+        MarkFailed(entry, kStatusSourceMissing, ENOENT);
         continue;
       }
       const std::string newPath = entry.NewFullPath();
@@ -63,8 +81,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
       if (const int error = fs::RenameNoReplace(oldPath, newPath); error == 0) {
         renamed[pos] = true;
       } else {
-        entry.Status = kStatusRenameFailed;
-        entry.FailureError = error;
+        MarkFailed(entry, kStatusRenameFailed, error);
         log.Unwrite();
       }
     }

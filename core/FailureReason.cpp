@@ -19,4 +19,10 @@ std::string FailureReason(int error) {
   }
 }
 
+std::string FailureReason(const RenameEntry& entry) {
+  if (entry.Status.empty()) return {};
+  if (entry.FailureFault != NameFault::None) return NameFaultReason(entry.FailureFault);
+  return entry.FailureError != 0 ? FailureReason(entry.FailureError) : std::string();
+}
+
 }  // namespace quenlo

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "HistoryLock.h"
+#include "PlannedName.h"
 #include "RenameList.h"
 #include "Text.h"
 #include "Utf8.h"
@@ -156,10 +157,8 @@ std::optional<HistoryLine> ParseHistoryLine(std::string_view text) {
 }
 
 bool IsUndoable(const HistoryLine& line) {
-  const std::string_view name = line.NewNameExt;
   return !line.OldFullPath.empty() && line.OldFullPath.front() == kPathSeparator &&
-         line.OldFullPath.back() != kPathSeparator && !name.empty() && name != "." && name != ".." &&
-         name.find(kPathSeparator) == std::string_view::npos;
+         line.OldFullPath.back() != kPathSeparator && PlannedNameFault(line.NewNameExt, {}) == NameFault::None;
 }
 
 void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath, const HistoryLock& held) {

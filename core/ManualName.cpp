@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "PlannedName.h"
+
 namespace quenlo {
 
 void ApplyManualName(RenameEntry& entry, std::string_view typedName) {
+  if (PlannedNameFault(typedName, {}) != NameFault::None) return;
   SplitPath parts = SplitFilePath(typedName);
-  entry.NewName = std::move(parts.Folder) + parts.Name;
+  entry.NewName = std::move(parts.Name);
   entry.NewExt = std::move(parts.Ext);
 }
 

@@ -7,12 +7,15 @@
 namespace quenlo {
 
 // Sets the entry's planned name from a typed full file name, split as an added
-// file's path is: NewExt runs from the last dot after the last separator,
-// NewName is everything before it (the whole text when there is no such dot).
+// file's name is: NewExt runs from the last dot on, NewName is everything
+// before it (the whole text when there is no dot). A typed name that is no
+// file name (see PlannedNameFault), one holding "/" among them, leaves the
+// planned name as it is.
 void ApplyManualName(RenameEntry& entry, std::string_view typedName);
 
 // Every entry's planned name and extension become its old ones again; Status
-// keeps what an earlier run wrote into it.
+// keeps what an earlier run wrote into it. An old name is always a file name:
+// it is the name the file has.
 void ResetNewNames(RenameList& list);
 
 }  // namespace quenlo

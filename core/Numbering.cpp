@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "PlannedName.h"
+
 namespace quenlo {
 
 namespace {
@@ -31,30 +33,32 @@ void ApplyNumbering(RenameList& list, std::int32_t mode, std::int32_t start, std
   // converting it back keeps its bits.
   std::uint32_t counter = static_cast<std::uint32_t>(start);
   const std::uint32_t increment = static_cast<std::uint32_t>(step);
-  std::string plain;
+  std::string numbered;
   const std::size_t count = list.Count();
   for (std::size_t pos = 0; pos < count; ++pos, counter += increment) {
     const auto number = static_cast<std::int32_t>(counter);
-    std::string& name = list.EntryAt(pos).NewName;
+    RenameEntry& entry = list.EntryAt(pos);
     switch (mode) {
       case 1:
-        name.assign(text1);
-        AppendPaddedNumber(name, number, digits);
+        numbered.assign(text1);
+        AppendPaddedNumber(numbered, number, digits);
         break;
       case 2:
-        AppendPaddedNumber(name, number, 1);
+        numbered.assign(entry.NewName);
+        AppendPaddedNumber(numbered, number, 1);
         break;
       case 3:
-        name.clear();
-        AppendPaddedNumber(name, number, 1);
-        name.append(text2);
+        numbered.clear();
+        AppendPaddedNumber(numbered, number, 1);
+        numbered.append(text2);
         break;
       default:  // mode 4
-        plain.clear();
-        AppendPaddedNumber(plain, number, 1);
-        name.insert(0, plain);
+        numbered.clear();
+        AppendPaddedNumber(numbered, number, 1);
+        numbered.append(entry.NewName);
         break;
     }
+    if (PlannedNameFault(numbered, entry.NewExt) == NameFault::None) entry.NewName = numbered;
   }
 }
 

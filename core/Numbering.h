@@ -16,7 +16,8 @@ namespace quenlo {
 //   4: the number + the current NewName
 // Modes 2 to 4 write the number plainly. A negative number has its minus sign
 // in front of the zeros, and a number longer than the digit count is written
-// in full. No other field changes.
+// in full. An entry whose new name would be no file name (see
+// PlannedNameFault) keeps its planned name. No other field changes.
 void ApplyNumbering(RenameList& list, std::int32_t mode, std::int32_t start, std::int32_t digits, std::int32_t step,
                     std::string_view text1, std::string_view text2);
 

@@ -17,11 +17,12 @@ namespace {
 constexpr std::uint32_t kUnchecked = 0xFFFFFFFF;  // the list leaves the path free; the disk is not asked yet
 constexpr std::uint32_t kClear = 0xFFFFFFFE;
 constexpr std::uint32_t kOnDisk = 0xFFFFFFFD;
+constexpr std::uint32_t kNoFileName = 0xFFFFFFFC;
 constexpr std::uint32_t kListedBit = 1;
 
 // A path as the three parts an entry keeps it in: the folder, the name and the
 // extension. Two paths are the same when their bytes are, wherever their
-// parts split them (a planned name may hold a dot or a separator).
+// parts split them (a planned name may hold a dot).
 struct Parts {
   std::string_view part[3];
 
@@ -215,6 +216,7 @@ void PlanConflicts::Recheck(const RenameList& list) {
   // paths are numbered, and an old path counts only when it is one of them.
   // An entry whose planned name is its old one keeps its path. The entries
   // are read once, for both hashes; every array is filled before it is read.
+  // An entry whose planned name is no file name stays too: the run refuses it.
   Scratch<std::uint32_t> newId(count), oldId(count);
   Scratch<std::uint64_t> newHash(count), oldHash(count);
   std::size_t moving = 0;
@@ -225,6 +227,10 @@ void PlanConflicts::Recheck(const RenameList& list) {
     oldHash[pos] = HashWithin(folder, e.OldName, e.OldExt);
     newId[pos] = kNone;
     if (e.NewName == e.OldName && e.NewExt == e.OldExt) continue;
+    if (PlannedNameFault(e.NewName, e.NewExt) != NameFault::None) {
+      marks_[pos] = kNoFileName;
+      continue;
+    }
     newHash[pos] = HashWithin(folder, e.NewName, e.NewExt);
     newId[pos] = 0;
     ++moving;
@@ -281,18 +287,23 @@ Conflict PlanConflicts::At(const RenameList& list, std::size_t pos) {
     case kUnchecked:
     case kClear: return {};
     case kOnDisk: return {ConflictKind::ExistingFile, 0};
+    case kNoFileName: {
+      const RenameEntry& e = list.EntryAt(pos);
+      return {ConflictKind::NoFileName, 0, PlannedNameFault(e.NewName, e.NewExt)};
+    }
     default:
       return {(mark & kListedBit) ? ConflictKind::ListedFile : ConflictKind::SameNewPath, std::size_t{mark >> 1}};
   }
 }
 
-std::string ConflictReason(const Conflict& conflict) {
-  const std::string row = std::to_string(conflict.row + 1);
+std::string ConflictReason(const Conflict& conflict, std::string_view otherName) {
+  const auto quoted = [otherName] { return "“" + std::string(otherName) + "”"; };
   switch (conflict.kind) {
     case ConflictKind::None: return {};
-    case ConflictKind::SameNewPath: return "与第 " + row + " 行的新文件名相同";
-    case ConflictKind::ListedFile: return "目标位置已被第 " + row + " 行的文件占用";
+    case ConflictKind::SameNewPath: return "与" + quoted() + "的新文件名相同";
+    case ConflictKind::ListedFile: return "目标位置已被" + quoted() + "占用";
     case ConflictKind::ExistingFile: return "目标位置已有同名文件";
+    case ConflictKind::NoFileName: return NameFaultReason(conflict.fault);
   }
   return {};
 }

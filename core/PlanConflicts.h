@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HugePageAllocator.h"
+#include "PlannedName.h"
 #include "RenameList.h"
 
 namespace quenlo {
@@ -16,11 +18,13 @@ enum class ConflictKind : std::uint8_t {
   SameNewPath,   // a lower row, which the run serves first, gets the same new path
   ListedFile,    // a listed file still has that path when the run comes to this row
   ExistingFile,  // something on disk has that path
+  NoFileName,    // the planned name is no name a file can have in its folder
 };
 
 struct Conflict {
   ConflictKind kind = ConflictKind::None;
-  std::size_t row = 0;  // the other entry's position, for SameNewPath and ListedFile
+  std::size_t row = 0;                // the other entry's position, for SameNewPath and ListedFile
+  NameFault fault = NameFault::None;  // why, for NoFileName
 };
 
 // The conflicts of the names a list plans, for marking them before the run.
@@ -29,7 +33,8 @@ struct Conflict {
 // from the bottom row up, an entry gets its new path when no file has it at
 // that moment, which frees its old path. So a chain that the run completes is
 // no conflict, and a swap or a chain it cannot complete is one. An entry whose
-// new path is its old path never conflicts.
+// new path is its old path never conflicts; one whose planned name is no file
+// name is refused by the run and so keeps its old path.
 //
 // The disk is asked only for the rows someone looks at, once per row after
 // each check: whether anything (a dangling link included) is at a new path
@@ -50,6 +55,8 @@ class PlanConflicts {
 };
 
 // The row's tooltip line for a conflict, in the words the user reads.
-std::string ConflictReason(const Conflict& conflict);
+// otherName is the old name with its extension of the entry at conflict.row,
+// as the list shows it; only SameNewPath and ListedFile name it.
+std::string ConflictReason(const Conflict& conflict, std::string_view otherName);
 
 }  // namespace quenlo

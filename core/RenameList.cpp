@@ -29,13 +29,13 @@ PathViews SplitViews(std::string_view path) {
   return {path.substr(0, fileStart), file.substr(0, nameLen), file.substr(nameLen)};
 }
 
-// FNV-1a over the path with A-Z folded, fed part by part so that an entry's
+// FNV-1a over the path's bytes, fed part by part so that an entry's
 // OldFullPath need not be built to be hashed.
-struct FoldedHash {
+struct PathHash {
   std::uint64_t state = 14695981039346656037ull;
   void Feed(std::string_view part) {
     for (const char c : part) {
-      state ^= static_cast<unsigned char>(AsciiLower(c));
+      state ^= static_cast<unsigned char>(c);
       state *= 1099511628211ull;
     }
   }
@@ -43,30 +43,24 @@ struct FoldedHash {
 };
 
 std::uint32_t HashOfPath(std::string_view path) {
-  FoldedHash h;
+  PathHash h;
   h.Feed(path);
   return h.Value();
 }
 
 std::uint32_t HashOfEntry(const RenameEntry& e) {
-  FoldedHash h;
+  PathHash h;
   h.Feed(e.Location.view());
   h.Feed(e.OldName);
   h.Feed(e.OldExt);
   return h.Value();
 }
 
-bool FoldedEqualPart(std::string_view& path, std::string_view part) {
-  for (std::size_t i = 0; i < part.size(); ++i)
-    if (AsciiLower(path[i]) != AsciiLower(part[i])) return false;
-  path.remove_prefix(part.size());
-  return true;
-}
-
-bool FoldedEqual(std::string_view path, const RenameEntry& e) {
-  if (path.size() != e.Location.view().size() + e.OldName.size() + e.OldExt.size()) return false;
-  return FoldedEqualPart(path, e.Location.view()) && FoldedEqualPart(path, e.OldName) &&
-         FoldedEqualPart(path, e.OldExt);
+// Whether path is the entry's OldFullPath, byte for byte.
+bool IsOldPathOf(std::string_view path, const RenameEntry& e) {
+  const std::string_view folder = e.Location.view();
+  if (path.size() != folder.size() + e.OldName.size() + e.OldExt.size()) return false;
+  return path.starts_with(folder) && path.substr(folder.size()).starts_with(e.OldName) && path.ends_with(e.OldExt);
 }
 
 constexpr std::uint64_t Pack(std::size_t pos, std::uint32_t hash) {
@@ -179,7 +173,7 @@ bool RenameList::IsListed(std::string_view path, std::uint32_t hash) const {
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint64_t slot = index_[i];
     if (slot == 0) return false;
-    if (SlotHash(slot) == hash && FoldedEqual(path, slots_[SlotPos(slot)].entry)) return true;
+    if (SlotHash(slot) == hash && IsOldPathOf(path, slots_[SlotPos(slot)].entry)) return true;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HugePageAllocator.h"
+#include "PlannedName.h"
 
 namespace quenlo {
 
@@ -35,6 +36,7 @@ struct RenameEntry {
   std::string Status;
   SharedText Location;  // the file's folder, with its trailing separator
   int FailureError = 0;  // the system's error of the last failed run (ENOENT for a missing file)
+  NameFault FailureFault = NameFault::None;  // or why the last run refused the planned name
 
   std::string OldFullPath() const;
   std::string NewFullPath() const;
@@ -76,9 +78,11 @@ class RenameList {
   RenameEntry* FirstSelected();
   void RemoveSelected();
 
-  // True when some entry's OldFullPath equals path with A-Z folded to a-z.
+  // True when some entry's OldFullPath is path, byte for byte: names that
+  // differ only in letter case are different files here.
   bool IsListed(std::string_view path) const;
-  // Appends an entry for each path not listed yet, in the given order.
+  // Appends an entry for each path not listed yet, in the given order; a path
+  // given twice is listed once.
   void AddFiles(const std::vector<std::string>& paths);
 
   // Removes, in one pass, every entry for which remove(pos, entry) is true;
@@ -105,7 +109,7 @@ class RenameList {
   std::vector<Slot, HugePageAllocator<Slot>> slots_;
   std::size_t selectedCount_ = 0;
 
-  // Open-addressing hash table over the entries' folded OldFullPath, so that
+  // Open-addressing hash table over the entries' OldFullPath, so that
   // adding n paths to m entries costs O(n + m). A slot holds (pos + 1) << 32 |
   // hash, 0 when empty. Rebuilt on the next look-up after a removal or reorder.
   mutable std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> index_;

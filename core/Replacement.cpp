@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "PlannedName.h"
 #include "Text.h"
 #include "Utf8.h"
 
@@ -91,8 +92,9 @@ void ApplyReplace(RenameList& list, std::string_view oldText, std::string_view n
   Replacer replacer(oldText, newText, ignoreCase);
   std::string replaced;
   for (std::size_t pos = 0; pos < list.Count(); ++pos) {
-    std::string& name = list.EntryAt(pos).NewName;
-    if (replacer.Replace(name, replaced)) name = replaced;
+    RenameEntry& entry = list.EntryAt(pos);
+    if (replacer.Replace(entry.NewName, replaced) && PlannedNameFault(replaced, entry.NewExt) == NameFault::None)
+      entry.NewName = replaced;
   }
 }
 

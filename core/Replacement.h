@@ -16,7 +16,9 @@ namespace quenlo {
 std::string ReplaceAllOccurrences(std::string_view text, std::string_view search, std::string_view replacement,
                                   bool ignoreCase);
 
-// NewName of every entry, in list order, becomes ReplaceAllOccurrences of it.
+// NewName of every entry, in list order, becomes ReplaceAllOccurrences of it,
+// unless that would be no file name (see PlannedNameFault): then the entry
+// keeps its planned name.
 void ApplyReplace(RenameList& list, std::string_view oldText, std::string_view newText, bool ignoreCase);
 
 }  // namespace quenlo

@@ -10,8 +10,9 @@
 
 #include "DialogFrame.h"
 #include "FileNameText.h"
-#include "NamedControl.h"
 #include "Interaction.h"
+#include "NameInput.h"
+#include "NamedControl.h"
 #include "Text.h"
 
 namespace quenlo {
@@ -60,6 +61,9 @@ void TFrmEdit::BtnOKClick() {
   NewFileName = std::string(Trim(QFile::encodeName(TxtNew->text()).toStdString()));
   if (NewFileName.empty()) return Refuse(QStringLiteral("新文件名不可以为空。"));
   if (NewFileName == OldFileName) return Refuse(QStringLiteral("原文件名与新文件名相同，请重新输入新文件名。"));
+  // "/" would move the file into another folder; "." and ".." name folders.
+  if (const NameFault fault = PlannedNameFault(NewFileName, {}); fault != NameFault::None)
+    return Refuse(NameFaultMessage(fault));
   accept();
 }
 

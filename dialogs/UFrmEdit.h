@@ -20,7 +20,7 @@ class TFrmEdit : public QDialog {
   // shown read-only, and its planned name with its extension, to be edited.
   std::string OldFileName;
   // Once the dialog closed with OK: the typed name without codes 0 to 32 at
-  // either end.
+  // either end; a file name (no "/", not "." or "..").
   std::string NewFileName;
 
  public slots:

@@ -6,13 +6,13 @@
 #include <QPushButton>
 
 #include "DialogFrame.h"
+#include "NameInput.h"
 #include "NamedControl.h"
 #include "Text.h"
 
 namespace quenlo {
 
-// Nothing here is refused, so the dialog has no message to show.
-TFrmFix::TFrmFix(Interaction&, QWidget* parent) : QDialog(parent) {
+TFrmFix::TFrmFix(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("前缀后缀"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("改名方式"));
@@ -45,6 +45,7 @@ TFrmFix::TFrmFix(Interaction&, QWidget* parent) : QDialog(parent) {
 void TFrmFix::BtnOKClick() {
   Prefix = Trim(TxtPrefix->text().toStdString());
   Suffix = Trim(TxtSuffix->text().toStdString());
+  if (!AcceptsNameText(ui_, *TxtPrefix, Prefix) || !AcceptsNameText(ui_, *TxtSuffix, Suffix)) return;
   accept();
 }
 

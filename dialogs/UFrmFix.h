@@ -17,7 +17,7 @@ class TFrmFix : public QDialog {
   explicit TFrmFix(Interaction& ui, QWidget* parent = nullptr);
 
   // The parameters, valid once the dialog closed with OK; both trimmed, either
-  // may be empty.
+  // may be empty, neither holds "/".
   std::string Prefix;
   std::string Suffix;
 
@@ -25,6 +25,7 @@ class TFrmFix : public QDialog {
   void BtnOKClick();
 
  private:
+  Interaction& ui_;
   QLineEdit* TxtPrefix;
   QLineEdit* TxtSuffix;
 };

@@ -7,6 +7,7 @@
 #include <QValidator>
 
 #include "DialogFrame.h"
+#include "NameInput.h"
 #include "NamedControl.h"
 
 namespace quenlo {
@@ -44,8 +45,7 @@ class CharacterLimit : public QValidator {
 
 }  // namespace
 
-// Nothing here is refused, so the dialog has no message to show.
-TFrmNewExt::TFrmNewExt(Interaction&, QWidget* parent) : QDialog(parent) {
+TFrmNewExt::TFrmNewExt(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("修改扩展名"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("修改方式"));
@@ -75,6 +75,7 @@ void TFrmNewExt::FormCreate() { TxtExt->setValidator(new CharacterLimit(kMaxExtC
 
 void TFrmNewExt::BtnOKClick() {
   Ext = TxtExt->text().toStdString();
+  if (!AcceptsNameText(ui_, *TxtExt, Ext)) return;
   accept();
 }
 

@@ -16,8 +16,8 @@ class TFrmNewExt : public QDialog {
  public:
   explicit TFrmNewExt(Interaction& ui, QWidget* parent = nullptr);
 
-  // The extension exactly as typed (0 to 50 characters), valid once the dialog
-  // closed with OK.
+  // The extension exactly as typed (0 to 50 characters, no "/"), valid once
+  // the dialog closed with OK.
   std::string Ext;
 
  public slots:
@@ -25,6 +25,7 @@ class TFrmNewExt : public QDialog {
   void BtnOKClick();
 
  private:
+  Interaction& ui_;
   QLineEdit* TxtExt;
 };
 

@@ -11,6 +11,7 @@
 #include "DialogFrame.h"
 #include "IntegerText.h"
 #include "Interaction.h"
+#include "NameInput.h"
 #include "NamedControl.h"
 
 namespace quenlo {
@@ -106,6 +107,9 @@ void TFrmNum::BtnOKClick() {
   NumMode = RBtnM1->isChecked() ? 1 : RBtnM2->isChecked() ? 2 : RBtnM3->isChecked() ? 3 : 4;
   FileName1 = TxtFileName1->text().toStdString();
   FileName2 = TxtFileName2->text().toStdString();
+  // Only the chosen mode's text goes into the names.
+  if (NumMode == 1 && !AcceptsNameText(ui_, *TxtFileName1, FileName1)) return;
+  if (NumMode == 3 && !AcceptsNameText(ui_, *TxtFileName2, FileName2)) return;
   accept();
 }
 

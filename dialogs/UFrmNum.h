@@ -23,8 +23,8 @@ class TFrmNum : public QDialog {
   std::int32_t NumStart = 1;
   std::int32_t NumBit = 1;   // 1 to 20, used by mode 1 only
   std::int32_t NumInc = 1;   // never 0
-  std::string FileName1;     // as typed: the text before the number in mode 1
-  std::string FileName2;     // as typed: the text after the number in mode 3
+  std::string FileName1;     // as typed: the text before the number in mode 1 (no "/" then)
+  std::string FileName2;     // as typed: the text after the number in mode 3 (no "/" then)
   std::int32_t NumMode = 1;  // 1 to 4
 
  public slots:

@@ -6,14 +6,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <limits>
 
 #include "DialogFrame.h"
+#include "Interaction.h"
+#include "NameInput.h"
 #include "NamedControl.h"
+#include "RegexReplace.h"
 
 namespace quenlo {
 
-TFrmReplace::TFrmReplace(Interaction&, QWidget* parent) : QDialog(parent) {
+TFrmReplace::TFrmReplace(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("字符替换"));
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("替换方式"));
   auto* StaticText6 = NamedControl<QLabel>(GroupBox1, "StaticText6", QStringLiteral("原字符"));
@@ -28,6 +32,9 @@ TFrmReplace::TFrmReplace(Interaction&, QWidget* parent) : QDialog(parent) {
   // Checked means that letter case is ignored: the state is handed over as it is.
   ChbIgnoreCase = NamedControl<QCheckBox>(GroupBox2, "ChbIgnoreCase", QStringLiteral("忽略大小写"));
   ChbIgnoreCase->setChecked(true);
+  ChbRegex = NamedControl<QCheckBox>(GroupBox2, "ChbRegex", QStringLiteral("使用正则表达式"));
+  ChbRegex->setToolTip(
+      QStringLiteral("原字符是 ICU 正则表达式；替换成中可用 $1…$9、${组名} 引用分组，\\$ 表示“$”本身"));
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmReplace::BtnOKClick);
   // What a screen reader calls each text box.
@@ -42,15 +49,43 @@ TFrmReplace::TFrmReplace(Interaction&, QWidget* parent) : QDialog(parent) {
                  {TxtNew, {86, 75, 200, 21}},
                  {GroupBox2, {16, 160, 325, 57}},
                  {ChbIgnoreCase, {35, 24, 97, 17}},
+                 {ChbRegex, {160, 24, 140, 17}},
                  {buttons.ok, {177, 232, 75, 25}},
                  {buttons.cancel, {265, 232, 75, 25}}});
-  SetTabOrder({TxtOld, TxtNew, ChbIgnoreCase, buttons.ok, buttons.cancel});
+  SetTabOrder({TxtOld, TxtNew, ChbIgnoreCase, ChbRegex, buttons.ok, buttons.cancel});
 }
 
+void TFrmReplace::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FormShow();
+  QDialog::showEvent(event);
+}
+
+void TFrmReplace::FormShow() { ChbRegex->setChecked(UseRegex); }
+
 void TFrmReplace::BtnOKClick() {
-  OldText = QFile::encodeName(TxtOld->text()).toStdString();
-  NewText = QFile::encodeName(TxtNew->text()).toStdString();
+  const std::string oldText = QFile::encodeName(TxtOld->text()).toStdString();
+  const std::string newText = QFile::encodeName(TxtNew->text()).toStdString();
+  if (ChbRegex->isChecked()) {
+    try {
+      const RegexReplacer check(oldText, newText, ChbIgnoreCase->isChecked());  // refuses a text it cannot use
+    } catch (const RegexError& error) {
+      ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QString::fromUtf8(error.what()));
+      // The text stays as typed, with the cursor just behind the fault.
+      QLineEdit* box = error.part == RegexError::Part::Replacement ? TxtNew : TxtOld;
+      const QString text = box->text();
+      qsizetype cursor = 0;
+      for (std::size_t chars = 0; chars < error.position && cursor < text.size(); ++chars)
+        cursor += text[cursor].isHighSurrogate() && cursor + 1 < text.size() ? 2 : 1;
+      box->setFocus();
+      box->setCursorPosition(static_cast<int>(cursor));
+      return;
+    }
+  }
+  if (!AcceptsNameText(ui_, *TxtNew, newText)) return;
+  OldText = oldText;
+  NewText = newText;
   IgnoreCase = ChbIgnoreCase->isChecked();
+  UseRegex = ChbRegex->isChecked();
   accept();
 }
 

@@ -10,8 +10,9 @@ namespace quenlo {
 
 class Interaction;
 
-// "字符替换": collects the search text, the replacement and whether letter case
-// is ignored. The fields are valid once the dialog closed with OK.
+// "字符替换": collects the search text, the replacement, whether letter case
+// is ignored and whether the search text is a regular expression. The fields
+// are valid once the dialog closed with OK.
 class TFrmReplace : public QDialog {
   Q_OBJECT
 
@@ -19,16 +20,26 @@ class TFrmReplace : public QDialog {
   explicit TFrmReplace(Interaction& ui, QWidget* parent = nullptr);
 
   std::string OldText;     // as typed: not trimmed, may be empty
-  std::string NewText;     // as typed: not trimmed, may be empty
+  std::string NewText;     // as typed: not trimmed, may be empty; never holds "/"
   bool IgnoreCase = true;  // the check box's state itself
+  // Set by the caller before the dialog shows (the choice of the last OK),
+  // and the check box's state after OK. A regular expression and its
+  // replacement are only accepted when both can be used.
+  bool UseRegex = false;
 
  public slots:
+  void FormShow();
   void BtnOKClick();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  Interaction& ui_;
   QLineEdit* TxtOld;
   QLineEdit* TxtNew;
   QCheckBox* ChbIgnoreCase;
+  QCheckBox* ChbRegex;
 };
 
 }  // namespace quenlo

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "FaultInjection.h"
+#include "History.h"
 #include "MainWindowFixture.h"
 
 using namespace quenlo;
@@ -81,7 +82,7 @@ class PlanMarksTest : public QObject {
     for (int row = 0; row < 3; ++row) QCOMPARE(Look(f, row), kClear);
 
     RenameByHand(f, 0, "b.txt");
-    QCOMPARE(Look(f, 0), Marked(QStringLiteral("目标位置已被第 2 行的文件占用")));
+    QCOMPARE(Look(f, 0), Marked(QStringLiteral("目标位置已被“b.txt”占用")));
     RenameByHand(f, 1, "y.txt");
     QCOMPARE(Look(f, 0), kClear);  // the run moves b.txt away before a.txt takes its name
     QCOMPARE(Look(f, 1), kClear);
@@ -91,10 +92,10 @@ class PlanMarksTest : public QObject {
     f.window.LvFilesColumnClick(0);  // descending by old name: c, b, a; now a.txt comes first
     QCOMPARE(Look(f, 0), Marked(QStringLiteral("目标位置已有同名文件")));
     QCOMPARE(Look(f, 1), kClear);
-    QCOMPARE(Look(f, 2), Marked(QStringLiteral("目标位置已被第 2 行的文件占用")));
+    QCOMPARE(Look(f, 2), Marked(QStringLiteral("目标位置已被“b.txt”占用")));
 
     RenameByHand(f, 0, "y.txt");
-    QCOMPARE(Look(f, 0), Marked(QStringLiteral("与第 2 行的新文件名相同")));
+    QCOMPARE(Look(f, 0), Marked(QStringLiteral("与“b.txt”的新文件名相同")));
 
     f.window.MenuEdit_ResetClick();
     for (int row = 0; row < 3; ++row) QCOMPARE(Look(f, row), kClear);
@@ -159,8 +160,81 @@ class PlanMarksTest : public QObject {
     const ScopedFault deniedA(fs::Call::Rename, "files/a", EACCES);
     const ScopedFault deniedB(fs::Call::Rename, "files/b", EACCES);
     f.window.RunBatchRename();
-    QCOMPARE(Look(f, 0), Marked(QStringLiteral("没有权限\n与第 2 行的新文件名相同")));
+    QCOMPARE(Look(f, 0), Marked(QStringLiteral("没有权限\n与“b”的新文件名相同")));
     QCOMPARE(Look(f, 1), RowLook({}, QStringLiteral("没有权限")));
+  }
+
+  // The other entry is named as the old-name column shows it, bytes that are
+  // no UTF-8 included, so that the user can find it.
+  void aConflictNamesTheOtherEntryAsTheListShowsIt() {
+    MainWindowFixture f;
+    const std::string garbled = "\xB0\xA1\xE4\xB8";  // no UTF-8: two stray bytes and a cut character
+    f.window.AddHandedOverPaths({f.dir.Touch("files/b.txt"), f.dir.Touch("files/" + garbled + ".txt")}, "");
+    RenameByHand(f, 0, "t.txt");
+    RenameByHand(f, 1, "t.txt");
+    const QAbstractItemModel* model = f.List()->model();
+    const QString shown = model->index(1, 0).data().toString() + model->index(1, 1).data().toString();
+    QVERIFY(shown.contains(QChar::ReplacementCharacter));
+    QCOMPARE(Look(f, 0), Marked("与“" + shown + "”的新文件名相同"));
+  }
+
+  // A planned name that is no file name, however it came into the list, is
+  // marked with its reason, and the run leaves the file where it is, without
+  // a line in the log, with the same reason.
+  void aPlannedNameThatIsNoFileNameIsMarkedAndRefused() {
+    MainWindowFixture f;
+    f.window.AddHandedOverPaths({f.dir.Touch("a/IMG_0001.JPG", "1"), f.dir.Touch("a/IMG_0002.JPG", "2")}, "");
+    f.dir.MakeFolder("a/2024/05");
+    f.window.List().EntryAt(0).NewName = "../0001";
+    f.window.List().EntryAt(1).NewName = "2024/05/01";
+    f.window.LvFilesColumnClick(0);  // a change of the list's order checks it again: IMG_0002 now on top
+    const RowLook slash = Marked(QStringLiteral("文件名不能包含“/”"));
+    QCOMPARE(Look(f, 0), slash);
+    QCOMPARE(Look(f, 1), slash);
+
+    f.window.RunBatchRename();
+    QCOMPARE(f.ui.messages.back().text, QStringLiteral("操作结束，有 2 个文件重命名没有成功！"));
+    for (int row = 0; row < 2; ++row) {
+      QCOMPARE(f.List()->model()->index(row, 4).data().toString(), QStringLiteral("失败"));
+      QCOMPARE(Look(f, row), slash);
+    }
+    QCOMPARE(f.dir.Read("a/IMG_0001.JPG"), std::string("1"));
+    QCOMPARE(f.dir.Read("a/IMG_0002.JPG"), std::string("2"));
+    QVERIFY(!f.dir.Exists("0001.JPG"));
+    QVERIFY(!f.dir.Exists("a/2024/05/01.JPG"));
+    const std::vector<std::string> logs = ListHistoryLogs(f.dir.Path());
+    QCOMPARE(logs.size(), size_t(1));
+    QVERIFY(ReadHistoryLog(f.dir.Path(), logs[0]).empty());
+  }
+
+  // The user's story: "IMG_" replaced by "../" in a folder of photos. The
+  // dialog refuses the text; the run that follows leaves every file in its
+  // folder, each with its line.
+  void theParentFolderTypedIntoAReplacementMovesNothing() {
+    MainWindowFixture f;
+    f.window.AddHandedOverPaths({f.dir.Touch("a/IMG_0001.JPG", "1"), f.dir.Touch("a/IMG_0002.JPG", "2")}, "");
+    f.ui.dialogs.push_back([](QDialog& d) {
+      d.show();
+      d.findChild<QLineEdit*>("TxtOld")->setText("IMG_");
+      d.findChild<QLineEdit*>("TxtNew")->setText("../");
+      d.findChild<QPushButton*>("BtnOK")->click();
+      if (d.isVisible()) d.findChild<QPushButton*>("BtnCancel")->click();
+      return d.result();
+    });
+    f.window.MenuEdit_ReplaceClick();
+    QCOMPARE(f.ui.messages.size(), size_t(1));
+    QCOMPARE(f.ui.messages[0].text, QStringLiteral("文件名不能包含“/”，请重新输入。"));
+    QCOMPARE(f.List()->model()->index(0, 2).data().toString(), QStringLiteral("IMG_0001"));
+    QCOMPARE(Look(f, 0), kClear);
+
+    f.window.RunBatchRename();
+    QCOMPARE(f.ui.messages.back().text, QStringLiteral("批量重命名成功！"));
+    QCOMPARE(f.dir.Read("a/IMG_0001.JPG"), std::string("1"));
+    QCOMPARE(f.dir.Read("a/IMG_0002.JPG"), std::string("2"));
+    const std::vector<std::string> logs = ListHistoryLogs(f.dir.Path());
+    QCOMPARE(logs.size(), size_t(1));
+    for (const HistoryLine& line : ReadHistoryLog(f.dir.Path(), logs[0]))
+      QVERIFY2(IsUndoable(line) && f.dir.Exists("a/" + line.NewNameExt), line.NewNameExt.c_str());
   }
 };
 

@@ -87,7 +87,7 @@ class TFrmMainTest : public QObject {
         "MenuFile=文件(&F)", "MenuFile_AddFiles=添加文件(&A)...", "N5=-", "MenuFile_Filter=过虑文件(&F)",
         "MenuFile_Clear=清空列表(&C)", "N3=-", "MenuFile_Exit=退出(&X)", "MenuEdit=修改(&E)",
         "MenuEdit_Num=数字编号(&M)", "MenuEdit_Replace=字符替换(&R)", "MenuEdit_Prefix=前缀后缀(&P)",
-        "MenuEdit_Capital=字符大小写(&C)", "MenuEdit_Repair=修复乱码文件名(&G)...", "N2=-",
+        "MenuEdit_InsertDelete=插入或删除字符(&I)...", "MenuEdit_Capital=字符大小写(&C)", "MenuEdit_Repair=修复乱码文件名(&G)...", "N2=-",
         "MenuEdit_Rename=手动修改文件名(&N)", "MenuEdit_Ext=修改扩展名(&E)",
         "N6=-", "MenuEdit_Reset=重置(&R)", "MenuExec=操作", "MenuExec_Run=批理重命名(&R)",
         "MenuExec_Cancel=撤消重命名(&C)", "MenuHelp=帮助(&H)", "MenuHelp_Home=官方主页(&W)",
@@ -112,7 +112,7 @@ class TFrmMainTest : public QObject {
 
     f.AddNumbered(3);
     QCOMPARE(EnabledItems(f.Open("MenuFile")).size(), 4);
-    QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 8);
+    QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 9);
     QCOMPARE(EnabledItems(f.Open("MenuExec")).size(), 2);
     QCOMPARE(EnabledItems(f.Open("PMenu")),
              (QStringList{"PMenu_Filter", "PMenu_Clear", "PMenu_Num", "PMenu_Replace", "PMenu_Prefix",
@@ -147,15 +147,16 @@ class TFrmMainTest : public QObject {
     MainWindowFixture f;
     f.Add({"/p/b.jpg", "/p/a.jpg"});
     f.Select({0});
-    f.Add({"/P/A.JPG", "/p/c.jpg"});
-    QCOMPARE(f.window.List().Count(), 3u);
-    QCOMPARE(QString::fromStdString(f.window.List().EntryAt(2).OldFullPath()), QString("/p/c.jpg"));
+    f.Add({"/p/a.jpg", "/P/A.JPG", "/p/c.jpg"});  // the same path is skipped; another letter case is another file
+    QCOMPARE(f.window.List().Count(), 4u);
+    QCOMPARE(QString::fromStdString(f.window.List().EntryAt(2).OldFullPath()), QString("/P/A.JPG"));
+    QCOMPARE(QString::fromStdString(f.window.List().EntryAt(3).OldFullPath()), QString("/p/c.jpg"));
     QCOMPARE(f.Status(), QStringLiteral(" 选定 1 个文件"));
     QVERIFY(f.List()->selectionModel()->isRowSelected(0, {}));
     f.window.findChild<QLabel*>("StatusPanel")->setText("untouched");
     f.window.MenuFile_AddFilesClick();  // nothing scripted: the dialog is cancelled
     QCOMPARE(f.Status(), QString("untouched"));
-    QCOMPARE(f.window.List().Count(), 3u);
+    QCOMPARE(f.window.List().Count(), 4u);
   }
 
   void removalAsksByNameOrByCountAndActsOnlyOnYes() {

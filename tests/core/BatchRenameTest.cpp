@@ -14,9 +14,11 @@
 
 #include "BatchRename.h"
 #include "ChildProcess.h"
+#include "FailureReason.h"
 #include "FaultInjection.h"
 #include "History.h"
 #include "OtherWindow.h"
+#include "Replacement.h"
 #include "RunFixture.h"
 #include "Undo.h"
 
@@ -101,12 +103,15 @@ TEST(BatchRenameTest, AStoppedRunKeepsWhatItDidAndLeavesTheRestUntried) {
   f.dir.Touch("files/d");
   f.list.EntryAt(0).Status = kStatusRenameFailed;  // left by an earlier run
   f.list.EntryAt(0).FailureError = EACCES;
+  f.list.EntryAt(1).Status = kStatusRenameFailed;
+  f.list.EntryAt(1).FailureFault = NameFault::HoldsSeparator;
   std::size_t heard = 0;
   BatchRenameFiles(
       f.list, f.app, kNow, [&](std::size_t done, std::size_t) { heard = done; }, kHistoryLockWait,
       [&] { return heard == 2; });
   EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"a:", "b:", "c:", "taken:失败"}));
   EXPECT_EQ(f.list.EntryAt(0).FailureError, 0);
+  EXPECT_EQ(f.list.EntryAt(1).FailureFault, NameFault::None);
   EXPECT_EQ(f.list.EntryAt(2).NewName, "c2");
   for (const char* name : {"a", "b", "c", "taken"}) EXPECT_EQ(f.Content(name), name);
   EXPECT_EQ(f.Content("e2"), "e");
@@ -141,13 +146,47 @@ TEST(BatchRenameTest, AChainCompletesInOneRunOnlyWhenTheFreedNameIsTakenLater) {
   EXPECT_EQ(ListHistoryLogs(g.app).size(), 2u);
 }
 
-TEST(BatchRenameTest, ANameLeadingIntoASubfolderMovesTheFileAndLogsItsFinalName) {
+// A planned name that is no file name is never tried: a name holding "/"
+// would move the file out of its folder, where its log line, which holds the
+// final name only, cannot lead the undo. The entry stays with the reason and
+// the log gets no line for it.
+TEST(BatchRenameTest, APlannedNameThatIsNoFileNameMovesNothingAndWritesNoLine) {
   BatchFixture f;
   f.dir.MakeFolder("files/sub");
-  f.Plan({{"a.txt", "sub/b.txt"}});
+  f.dir.MakeFolder("files/2024/05");
+  f.Plan({{"a.txt", "../a.txt"}, {"b.txt", "sub/b.txt"}, {"c", "2024/05/01"}, {"d", "."}, {"e", ".."},
+          {"f.txt", "g.txt"}});
   f.Run();
-  EXPECT_EQ(f.Content("sub/b.txt"), "a.txt");
-  EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("a.txt", "b.txt")});
+  std::vector<std::string> reasons;
+  for (std::size_t i = 0; i < f.list.Count(); ++i) reasons.push_back(FailureReason(f.list.EntryAt(i)));
+  EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"a.txt:失败", "b.txt:失败", "c:失败", "d:失败", "e:失败"}));
+  EXPECT_EQ(reasons, (std::vector<std::string>{"文件名不能包含“/”", "文件名不能包含“/”", "文件名不能包含“/”",
+                                               "不是有效的文件名", "不是有效的文件名"}));
+  for (const char* name : {"a.txt", "b.txt", "c", "d", "e"}) EXPECT_EQ(f.Content(name), name);
+  for (const char* moved : {"a.txt", "files/sub/b.txt", "files/2024/05/01"}) EXPECT_FALSE(f.dir.Exists(moved)) << moved;
+  EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("f.txt", "g.txt")});
+
+  // A later failure of another kind tells its own reason.
+  f.list.EntryAt(0).NewName = "g";
+  f.Run();
+  EXPECT_EQ(FailureReason(f.list.EntryAt(0)), "目标位置已有同名文件");
+}
+
+// Typing the parent folder into a replacement: the rule keeps the names, and
+// every file the run renames stays in its folder with its line.
+TEST(BatchRenameTest, AReplacementWithTheParentFolderLeavesEveryFileInItsFolder) {
+  BatchFixture f;
+  f.list.AddFiles({f.dir.Touch("files/a/IMG_0001.JPG", "1"), f.dir.Touch("files/a/IMG_0002.JPG", "2")});
+  ApplyReplace(f.list, "IMG_", "../", false);
+  f.Run();
+  EXPECT_EQ(f.list.Count(), 0u);
+  EXPECT_EQ(f.Content("a/IMG_0001.JPG"), "1");
+  EXPECT_EQ(f.Content("a/IMG_0002.JPG"), "2");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.Path("files")), {}), 1) << "only a/";
+  const std::vector<HistoryLine> log = f.Log();
+  EXPECT_EQ(log.size(), 2u);
+  for (const HistoryLine& line : log)
+    EXPECT_TRUE(f.dir.Exists("files/a/" + line.NewNameExt) && IsUndoable(line)) << line.NewNameExt;
 }
 
 TEST(BatchRenameTest, ARunWithoutSuccessLeavesAnEmptyRegisteredLog) {

@@ -21,8 +21,13 @@ const TypedCase kTypedCases[] = {
     {"leading_dot_only", ".profile", "", ".profile"},
     {"trailing_dot", "name.", "name", "."},
     {"several_dots", "archive.tar.gz", "archive.tar", ".gz"},
-    {"separator_after_last_dot", "a.b/c", "a.b/c", ""},
-    {"separator_before_last_dot", "sub/c.txt", "sub/c", ".txt"},
+    // No file name: the entry keeps its planned name.
+    {"separator_after_last_dot", "a.b/c", "planned", ".p"},
+    {"separator_before_last_dot", "sub/c.txt", "planned", ".p"},
+    {"leading_parent_folder", "../c.txt", "planned", ".p"},
+    {"dot", ".", "planned", ".p"},
+    {"dot_dot", "..", "planned", ".p"},
+    {"three_dots_are_a_name", "...", "..", "."},
     {"colon_is_a_name_character", "a.b:c", "a", ".b:c"},
     {"chinese", "旅行.2010.照片", "旅行.2010", ".照片"},
 };

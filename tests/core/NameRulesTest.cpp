@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AffixRules.h"
 #include "Numbering.h"
 #include "RenameList.h"
+#include "Replacement.h"
 
 using quenlo::RenameEntry;
 using quenlo::RenameList;
@@ -159,5 +162,59 @@ TEST(ApplyNewExtTest, EveryEntryGetsTheExtensionAsGiven) {
     ExpectOldFieldsKept(list, {"photo", "b"});
   }
 }
+
+// A rule never gives an entry a planned name that is no file name: a name
+// holding "/" would move the file into another folder. Such an entry keeps
+// the planned name it had; the others take the rule's result.
+struct NoFileNameCase {
+  const char* label;
+  std::function<void(RenameList&)> rule;
+  std::vector<std::pair<std::string, std::string>> before;  // planned name and extension per entry
+  std::vector<std::pair<std::string, std::string>> after;
+};
+
+void PrintTo(const NoFileNameCase& c, std::ostream* os) { *os << c.label; }
+
+using quenlo::ApplyNewExt;
+using quenlo::ApplyNumbering;
+using quenlo::ApplyPrefixSuffix;
+using quenlo::ApplyReplace;
+
+const NoFileNameCase kNoFileNameCases[] = {
+    {"NumberingText", [](RenameList& l) { ApplyNumbering(l, 1, 1, 3, 1, "2024/05/", ""); }, {{"a", ".jpg"}},
+     {{"a", ".jpg"}}},
+    {"NumberingTextAfter", [](RenameList& l) { ApplyNumbering(l, 3, 1, 1, 1, "", "/x"); }, {{"a", ".jpg"}},
+     {{"a", ".jpg"}}},
+    {"Prefix", [](RenameList& l) { ApplyPrefixSuffix(l, "../", ""); }, {{"a", ".jpg"}}, {{"a", ".jpg"}}},
+    {"Suffix", [](RenameList& l) { ApplyPrefixSuffix(l, "", "/"); }, {{"a", ".jpg"}}, {{"a", ".jpg"}}},
+    {"PrefixMakingDotDot", [](RenameList& l) { ApplyPrefixSuffix(l, ".", ""); }, {{"", "."}, {"", ".x"}},
+     {{"", "."}, {".", ".x"}}},
+    {"NewExtWithSlash", [](RenameList& l) { ApplyNewExt(l, "./x"); }, {{"a", ".jpg"}}, {{"a", ".jpg"}}},
+    {"NewExtMakingDot", [](RenameList& l) { ApplyNewExt(l, "."); }, {{"", ".profile"}, {"a", ".jpg"}},
+     {{"", ".profile"}, {"a", "."}}},
+    {"NewExtMakingNothing", [](RenameList& l) { ApplyNewExt(l, ""); }, {{"", ".profile"}, {"a", ".jpg"}},
+     {{"", ".profile"}, {"a", ""}}},
+    {"ReplacementWithParentFolder", [](RenameList& l) { ApplyReplace(l, "IMG_", "../", false); },
+     {{"IMG_0001", ".JPG"}, {"DSC_0002", ".JPG"}}, {{"IMG_0001", ".JPG"}, {"DSC_0002", ".JPG"}}},
+    {"ReplacementLeavingNothing", [](RenameList& l) { ApplyReplace(l, "x", "", false); }, {{"x", ""}, {"x", ".txt"}},
+     {{"x", ""}, {"", ".txt"}}},
+    {"ReplacementMakingDotDot", [](RenameList& l) { ApplyReplace(l, "x", ".", false); }, {{"x", "."}, {"xx", "."}},
+     {{"x", "."}, {"..", "."}}},
+};
+
+class NoFileNameTest : public testing::TestWithParam<NoFileNameCase> {};
+
+TEST_P(NoFileNameTest, TheEntryKeepsItsPlannedName) {
+  const NoFileNameCase& c = GetParam();
+  RenameList list;
+  for (const auto& [name, ext] : c.before) list.Append({"old", ".old", name, ext, {}, quenlo::SharedText("/a/")});
+  c.rule(list);
+  std::vector<std::pair<std::string, std::string>> after;
+  for (std::size_t i = 0; i < list.Count(); ++i) after.emplace_back(list.EntryAt(i).NewName, list.EntryAt(i).NewExt);
+  EXPECT_EQ(after, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NoFileNameTest, testing::ValuesIn(kNoFileNameCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -32,20 +32,33 @@ struct ConflictCase {
 void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
 
 const ConflictCase kCases[] = {
-    {"SameTargetTwice", {}, {{"a", "t"}, {"b", "t"}, {"c", "u"}}, {"与第 2 行的新文件名相同", "", ""}},
+    {"SameTargetTwice", {}, {{"a", "t"}, {"b", "t"}, {"c", "u"}}, {"与“b”的新文件名相同", "", ""}},
     {"TargetExistsOnDisk", {"x.txt"}, {{"a.txt", "x.txt"}, {"b.txt", "y.txt"}}, {"目标位置已有同名文件", ""}},
     {"DanglingLinkOnDisk", {"x->"}, {{"a", "x"}}, {"目标位置已有同名文件"}},
     {"FolderOnDisk", {"dir/"}, {{"a", "dir"}}, {"目标位置已有同名文件"}},
     {"ChainCompletedBottomUp", {}, {{"1", "2"}, {"2", "3"}, {"3", "4"}}, {"", "", ""}},
-    {"ChainTheRunCannotComplete", {}, {{"2", "3"}, {"1", "2"}}, {"", "目标位置已被第 1 行的文件占用"}},
-    {"Swap", {}, {{"a", "b"}, {"b", "a"}}, {"目标位置已被第 2 行的文件占用", "目标位置已被第 1 行的文件占用"}},
-    {"UnchangedName", {}, {{"a.txt", "a.txt"}, {"b.txt", "a.txt"}}, {"", "目标位置已被第 1 行的文件占用"}},
+    {"ChainTheRunCannotComplete", {}, {{"2", "3"}, {"1", "2"}}, {"", "目标位置已被“2”占用"}},
+    {"Swap", {}, {{"a.txt", "b.txt"}, {"b.txt", "a.txt"}}, {"目标位置已被“b.txt”占用", "目标位置已被“a.txt”占用"}},
+    {"UnchangedName", {}, {{"a.txt", "a.txt"}, {"b.txt", "a.txt"}}, {"", "目标位置已被“a.txt”占用"}},
     {"UnchangedPathSplitOtherwise", {}, {{"a.b", "a.b|"}}, {""}},
     {"CaseOnlyDifference", {}, {{"IMG.JPG", "img.jpg"}, {"b.JPG", "B.JPG"}}, {"", ""}},
-    {"SamePathSplitOtherwise", {}, {{"a", "b.c|"}, {"z", "b|.c"}}, {"与第 2 行的新文件名相同", ""}},
-    {"IntoASubfolderOntoAListedFile", {}, {{"sub/x", "sub/x"}, {"y", "sub/x"}}, {"", "目标位置已被第 1 行的文件占用"}},
+    {"SamePathSplitOtherwise", {}, {{"a", "b.c|"}, {"z", "b|.c"}}, {"与“z”的新文件名相同", ""}},
+    // A planned name that is no file name: the run refuses it, so the file keeps
+    // its path, and the path the name points at stays free.
+    {"NameIntoASubfolder", {"sub/"}, {{"a.txt", "sub/a.txt"}}, {"文件名不能包含“/”"}},
+    {"NameIntoTheParentFolder", {}, {{"IMG_0001.JPG", "../0001.JPG"}}, {"文件名不能包含“/”"}},
+    {"SlashInTheExtension", {}, {{"a", "a|./b"}}, {"文件名不能包含“/”"}},
+    {"NameOfTheFolderItself", {}, {{"a", ".|"}, {"b", "|.."}, {"c", "|"}}, {"不是有效的文件名", "不是有效的文件名", "不是有效的文件名"}},
+    {"ARefusedFileKeepsItsPath", {}, {{"b", "a"}, {"a", "x/"}}, {"目标位置已被“a”占用", "文件名不能包含“/”"}},
+    {"ARefusedNameTakesNoPath", {}, {{"sub/x", "sub/y"}, {"z", "sub/y"}}, {"", "文件名不能包含“/”"}},
     {"FreedByAListedFileThatMovedFirst", {}, {{"old", "taken"}, {"taken", "new"}}, {"", ""}},
 };
+
+// The reason of a conflict, naming the other entry by its old name.
+std::string Reason(const RenameList& list, const Conflict& conflict) {
+  const RenameEntry& other = list.EntryAt(conflict.row);
+  return ConflictReason(conflict, other.OldName + other.OldExt);
+}
 
 // The case's list over real files in a fresh files/ folder.
 struct CaseFixture : RunFixture {
@@ -81,7 +94,7 @@ struct CaseFixture : RunFixture {
 
   std::vector<std::string> Marks(PlanConflicts& conflicts) {
     std::vector<std::string> marks;
-    for (std::size_t pos = 0; pos < list.Count(); ++pos) marks.push_back(ConflictReason(conflicts.At(list, pos)));
+    for (std::size_t pos = 0; pos < list.Count(); ++pos) marks.push_back(Reason(list, conflicts.At(list, pos)));
     return marks;
   }
 };
@@ -115,19 +128,19 @@ INSTANTIATE_TEST_SUITE_P(Lists, PlanConflictsTest, testing::ValuesIn(kCases),
 // Paths are the same by their bytes, wherever a planned name splits into its
 // name and extension parts, and however long the folder before them is.
 TEST(PlanConflictsTest, APathIsTheSameHoweverItsPartsSplitIt) {
-  const std::string planned = "sub/dir.d/a long name.tar.gz";
+  const std::string planned = "dir.d a long name.tar.gz";
   for (const std::string folder : {"f/", "folder-of-nine/", "a folder name of twenty-three/"}) {
     for (std::size_t split = 0; split <= planned.size(); ++split) {
       RunFixture f;
       RenameList list;
-      list.AddFiles({f.dir.Touch(folder + "x"), f.dir.Touch(folder + "y")});
+      list.AddFiles({f.dir.Touch(folder + "x"), f.dir.Touch(folder + "y.txt")});
       list.EntryAt(0).NewName = planned.substr(0, split);
       list.EntryAt(0).NewExt = planned.substr(split);
-      list.EntryAt(1).NewName = "sub/dir.d/a long name.tar";
+      list.EntryAt(1).NewName = "dir.d a long name.tar";
       list.EntryAt(1).NewExt = ".gz";
       PlanConflicts conflicts;
       conflicts.Recheck(list);
-      EXPECT_EQ(ConflictReason(conflicts.At(list, 0)), "与第 2 行的新文件名相同") << folder << " split at " << split;
+      EXPECT_EQ(Reason(list, conflicts.At(list, 0)), "与“y.txt”的新文件名相同") << folder << " split at " << split;
     }
   }
 }

@@ -48,6 +48,31 @@ TEST_P(PlannedNameTest, FaultAndRuleResult) {
 INSTANTIATE_TEST_SUITE_P(Table, PlannedNameTest, testing::ValuesIn(kNameCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The bytes are looked at several at a time: a "/" or a NUL is found at
+// every place of a name or an extension of any length, and bytes that merely
+// come near them (".", "0", 0x80 and above) are no fault.
+TEST(PlannedNameTest, EveryPlaceOfEveryLengthIsLookedAt) {
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const bool inExt : {false, true}) {
+        std::string text(length, 'a');
+        text[length - 1] = '\xFF';
+        text[0] = '.';
+        const auto fault = [&](char c) {
+          std::string part = text;
+          part[at] = c;
+          return inExt ? PlannedNameFault("n", part) : PlannedNameFault(part, ".x");
+        };
+        const std::string where = std::to_string(at) + " of " + std::to_string(length) + (inExt ? " in ext" : "");
+        EXPECT_EQ(fault('/'), NameFault::HoldsSeparator) << where;
+        EXPECT_EQ(fault('\0'), NameFault::NotAName) << where;
+        EXPECT_EQ(fault('0'), NameFault::None) << where;
+        EXPECT_EQ(fault('\x80'), NameFault::None) << where;
+      }
+    }
+  }
+}
+
 TEST(NameFaultReasonTest, WordsForEachFault) {
   EXPECT_STREQ(NameFaultReason(NameFault::HoldsSeparator), "文件名不能包含“/”");
   EXPECT_STREQ(NameFaultReason(NameFault::NotAName), "不是有效的文件名");

@@ -66,26 +66,23 @@ TEST(RenameListTest, AddFilesFillsEveryFieldOfANewEntry) {
   EXPECT_FALSE(list.IsSelected(0));
 }
 
-TEST(RenameListTest, DuplicateRuleFoldsOnlyAsciiLetters) {
+// Names that differ only in letter case are different files; only the same
+// bytes are the same path.
+TEST(RenameListTest, DuplicateRuleComparesPathsByteForByte) {
   RenameList list;
-  list.AddFiles({"/Photos/Img.JPG", "/a/ＡＢ.txt", "/a/αβ.txt"});
-  EXPECT_TRUE(list.IsListed("/photos/img.jpg"));
-  EXPECT_TRUE(list.IsListed("/PHOTOS/IMG.jpg"));
-  EXPECT_FALSE(list.IsListed("/photos/img.jp"));
-  EXPECT_FALSE(list.IsListed("/photos/img.jpgx"));
-  EXPECT_FALSE(list.IsListed("/a/ａｂ.txt")) << "full-width letters are not folded";
-  EXPECT_FALSE(list.IsListed("/a/ΑΒ.txt")) << "Greek letters are not folded";
-
-  list.AddFiles({"/PHOTOS/img.jpg", "/a/ａｂ.txt", "/a/ΑΒ.txt"});
-  EXPECT_EQ(OldPaths(list),
-            (std::vector<std::string>{"/Photos/Img.JPG", "/a/ＡＢ.txt", "/a/αβ.txt", "/a/ａｂ.txt", "/a/ΑΒ.txt"}));
+  list.AddFiles({"/Photos/Img.JPG", "/a/ＡＢ.txt"});
+  EXPECT_TRUE(list.IsListed("/Photos/Img.JPG"));
+  for (const char* other : {"/photos/img.jpg", "/PHOTOS/IMG.JPG", "/Photos/Img.jpg", "/Photos/Img.JP", "/Photos/Img.JPGx",
+                            "/Photos/Img", "/Photos/", "/a/ａｂ.txt"})
+    EXPECT_FALSE(list.IsListed(other)) << other;
 }
 
-TEST(RenameListTest, DuplicatesWithinOneCallAreSkippedAndOrderIsKept) {
+TEST(RenameListTest, NamesDifferingOnlyInLetterCaseAreEachListedAndRepeatsAreSkipped) {
   RenameList list;
   list.AddFiles({"/x/b.txt", "/x/a.txt"});
-  list.AddFiles({"/x/c.txt", "/x/C.TXT", "/x/a.txt", "/x/d", "/x/c.txt"});
-  EXPECT_EQ(OldPaths(list), (std::vector<std::string>{"/x/b.txt", "/x/a.txt", "/x/c.txt", "/x/d"}));
+  list.AddFiles({"/x/Photo.JPG", "/x/PHOTO.jpg", "/x/a.txt", "/x/photo.JPG", "/x/PHOTO.jpg", "/x/A.txt", "/x/b.txt"});
+  EXPECT_EQ(OldPaths(list), (std::vector<std::string>{"/x/b.txt", "/x/a.txt", "/x/Photo.JPG", "/x/PHOTO.jpg",
+                                                      "/x/photo.JPG", "/x/A.txt"}));
 }
 
 TEST(RenameListTest, OnlyTheOldPathBlocksAndARemovedEntryFreesIt) {
@@ -98,7 +95,7 @@ TEST(RenameListTest, OnlyTheOldPathBlocksAndARemovedEntryFreesIt) {
 
   list.RemoveAt(0);
   EXPECT_FALSE(list.IsListed("/x/a.txt"));
-  EXPECT_TRUE(list.IsListed("/x/B.txt"));
+  EXPECT_TRUE(list.IsListed("/x/b.txt"));
   list.AddFiles({"/x/a.txt"});
   EXPECT_EQ(OldPaths(list), (std::vector<std::string>{"/x/b.txt", "/x/a.txt"}));
 }

@@ -147,7 +147,7 @@ TEST(SortListTest, EachColumnSortsByItsOwnFieldAndWholeEntriesMoveWithTheirSelec
   EXPECT_FALSE(list.IsSelected(2));
   EXPECT_EQ(list.SelectedCount(), 1u);
   // The duplicate rule still finds the moved entries.
-  EXPECT_TRUE(list.IsListed("/X/C.BMP"));
+  EXPECT_TRUE(list.IsListed("/x/c.bmp"));
 }
 
 TEST(SortListTest, EmptyAndSingleEntryListsStayAsTheyAre) {

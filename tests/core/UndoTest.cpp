@@ -124,10 +124,14 @@ TEST(UndoTest, AChainIsUnwoundInOnePass) {
   EXPECT_FALSE(f.dir.Exists("files/4"));
 }
 
+// Earlier versions moved a file whose planned name held "/" and logged only
+// its final name. Such a line leads the undo to the file's own folder, where
+// the file is not: it is reported missing, and nothing is touched.
 TEST(UndoTest, AFileMovedIntoASubfolderIsReportedMissing) {
   UndoFixture f;
+  f.Run({{"a", "a"}});  // the line such a run wrote: files/a|a
   f.dir.MakeFolder("files/sub");
-  f.Run({{"a", "sub/a"}});
+  std::filesystem::rename(f.dir.Path("files/a"), f.dir.Path("files/sub/a"));
   auto rows = f.Rows();
   UndoRows(rows, f.app, f.stamp);
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"a>a:失败：文件不存在"});

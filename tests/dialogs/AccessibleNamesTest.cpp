@@ -10,6 +10,7 @@
 #include "UFrmFix.h"
 #include "UFrmGarbled.h"
 #include "UFrmHistory.h"
+#include "UFrmInsertDelete.h"
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
 #include "UFrmReplace.h"
@@ -45,7 +46,10 @@ class AccessibleNamesTest : public QObject {
                 {"TFrmHistory", "CmbFileNames", QStringLiteral("时间选择")},
                 {"TFrmGarbled", "CmbEncoding", QStringLiteral("源编码")},
                 {"TFrmGarbled", "ChbInvalidBytes", QStringLiteral("名称中的非 UTF-8 字节")},
-                {"TFrmGarbled", "ChbMisdecoded", QStringLiteral("被误解码的名称")}};
+                {"TFrmGarbled", "ChbMisdecoded", QStringLiteral("被误解码的名称")},
+                {"TFrmInsertDelete", "TxtInsert", QStringLiteral("插入的文本")},
+                {"TFrmInsertDelete", "TxtCount", QStringLiteral("删除的个数")},
+                {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")}};
     for (const auto& row : rows)
       QTest::newRow(QByteArray(row.dialog) + "." + row.control) << row.dialog << row.control << row.name;
   }
@@ -62,7 +66,8 @@ class AccessibleNamesTest : public QObject {
         {"TFrmReplace", [&] { return std::make_unique<TFrmReplace>(ui); }},
         {"TFrmEdit", [&] { return std::make_unique<TFrmEdit>(ui); }},
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
-        {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }}};
+        {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
+        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
     QVERIFY(w);

@@ -14,6 +14,8 @@ namespace {
 
 const QString kEmptyName = QStringLiteral("新文件名不可以为空。");
 const QString kSameName = QStringLiteral("原文件名与新文件名相同，请重新输入新文件名。");
+const QString kSlash = QStringLiteral("文件名不能包含“/”，请重新输入。");
+const QString kNoName = QStringLiteral("不是有效的文件名，请重新输入。");
 
 }  // namespace
 
@@ -50,7 +52,7 @@ class TFrmEditTest : public QObject {
     QCOMPARE(TabOrder(d, "TxtOld"), (QStringList{"TxtOld", "TxtNew", "BtnOK", "BtnCancel"}));
   }
 
-  void okTrimsTheTypedNameAndRefusesEmptyOrUnchangedNames_data() {
+  void okTrimsTheTypedNameAndRefusesEmptyUnchangedOrInvalidNames_data() {
     QTest::addColumn<QString>("oldName");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");  // empty: accepted
@@ -66,9 +68,16 @@ class TFrmEditTest : public QObject {
     QTest::newRow("unchanged with blanks around") << "a.txt" << "  a.txt " << kSameName << "a.txt";
     // Trimming makes the old name with its leading blank differ from itself.
     QTest::newRow("old name with a leading blank") << " a.txt" << " a.txt" << "" << "a.txt";
+    // A name holding "/" would move the file into another folder.
+    QTest::newRow("parent folder") << "a.txt" << "../a.txt" << kSlash << "../a.txt";
+    QTest::newRow("date with slashes") << "a.txt" << "2024/05/01.txt" << kSlash << "2024/05/01.txt";
+    QTest::newRow("slash at the end") << "a" << " a/ " << kSlash << "a/";
+    QTest::newRow("dot") << "a.txt" << "." << kNoName << ".";
+    QTest::newRow("dot dot") << "a.txt" << " .. " << kNoName << "..";
+    QTest::newRow("three dots") << "a.txt" << "..." << "" << "...";
   }
 
-  void okTrimsTheTypedNameAndRefusesEmptyOrUnchangedNames() {
+  void okTrimsTheTypedNameAndRefusesEmptyUnchangedOrInvalidNames() {
     QFETCH(QString, oldName);
     QFETCH(QString, typed);
     QFETCH(QString, message);

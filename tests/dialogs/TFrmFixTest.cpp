@@ -51,7 +51,7 @@ class TFrmFixTest : public QObject {
     QTest::newRow("only blanks") << "   " << "\t" << "" << "";
     QTest::newRow("ideographic blank stays") << QStringLiteral("\u3000前") << QStringLiteral("后\u3000")
                                              << QStringLiteral("\u3000前") << QStringLiteral("后\u3000");
-    QTest::newRow("characters a name cannot hold") << "a/b" << "*?" << "a/b" << "*?";
+    QTest::newRow("characters other systems refuse") << "a\\b:" << "*?" << "a\\b:" << "*?";
   }
 
   void okHandsBackBothTextsTrimmed() {

@@ -92,7 +92,7 @@ class TFrmNumTest : public QObject {
       TFrmNum d(ui);
       d.findChild<QRadioButton*>(modes[mode - 1])->setChecked(true);
       d.findChild<QLineEdit*>("TxtFileName1")->setText(QStringLiteral(" 照片 "));
-      d.findChild<QLineEdit*>("TxtFileName2")->setText(QStringLiteral("\t/:*"));
+      d.findChild<QLineEdit*>("TxtFileName2")->setText(QStringLiteral("\t\\:*"));
       d.findChild<QLineEdit*>("TxtNumStart")->setText(" $10 ");
       d.findChild<QComboBox*>("CmbNumBit")->setCurrentIndex(19);
       d.findChild<QLineEdit*>("TxtNumInc")->setText("$FFFFFFFF");
@@ -103,7 +103,7 @@ class TFrmNumTest : public QObject {
       QCOMPARE(d.NumBit, 20);
       QCOMPARE(d.NumInc, -1);
       QCOMPARE(d.FileName1, std::string(" 照片 "));
-      QCOMPARE(d.FileName2, std::string("\t/:*"));
+      QCOMPARE(d.FileName2, std::string("\t\\:*"));
     }
   }
 

@@ -1,0 +1,22 @@
+#include "NameInput.h"
+
+#include <QLineEdit>
+
+#include "Interaction.h"
+
+namespace quenlo {
+
+QString NameFaultMessage(NameFault fault) {
+  return QString::fromUtf8(NameFaultReason(fault)) + QStringLiteral("，请重新输入。");
+}
+
+bool AcceptsNameText(Interaction& ui, QLineEdit& box, std::string_view text) {
+  // Only the separator counts: an empty text or a dot is a fine part of a name.
+  const NameFault fault = PlannedNameFault(text, {});
+  if (fault != NameFault::HoldsSeparator) return true;
+  ui.Message(box.window(), Interaction::Icon::Warning, QStringLiteral("提示"), NameFaultMessage(fault));
+  box.setFocus();
+  return false;
+}
+
+}  // namespace quenlo

@@ -1,0 +1,146 @@
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "DialogChecks.h"
+#include "ScriptedInteraction.h"
+#include "UFrmInsertDelete.h"
+
+using namespace quenlo;
+
+class TFrmInsertDeleteTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void opensWithItsCaptionsPlacesAndDefaults() {
+    ScriptedInteraction ui;
+    TFrmInsertDelete d(ui);
+    QCOMPARE(d.windowTitle(), QStringLiteral("插入或删除字符"));
+    CheckPlaces(d, {357, 250},
+                {{"GroupBox1", {16, 20, 325, 97}},
+                 {"RBtnInsert", {35, 30, 55, 17}},
+                 {"StaticText1", {100, 30, 30, 17}},
+                 {"TxtInsert", {140, 26, 160, 21}},
+                 {"RBtnDelete", {35, 66, 55, 17}},
+                 {"StaticText2", {100, 66, 30, 17}},
+                 {"TxtCount", {140, 62, 60, 21}},
+                 {"GroupBox2", {16, 130, 325, 65}},
+                 {"StaticText3", {35, 30, 30, 17}},
+                 {"TxtPosition", {70, 26, 60, 21}},
+                 {"RBtnFromStart", {150, 30, 70, 17}},
+                 {"RBtnFromEnd", {230, 30, 70, 17}},
+                 {"BtnOK", {177, 210, 75, 25}},
+                 {"BtnCancel", {265, 210, 75, 25}}});
+    const std::pair<const char*, QString> captions[] = {
+        {"RBtnInsert", "插入"},   {"RBtnDelete", "删除"},      {"RBtnFromStart", "从开头"},
+        {"RBtnFromEnd", "从末尾"}, {"StaticText1", "文本"},     {"StaticText2", "个数"},
+        {"StaticText3", "位置"},   {"GroupBox1", "修改方式"}, {"GroupBox2", "设置"}};
+    for (const auto& [name, caption] : captions) {
+      QWidget* w = d.findChild<QWidget*>(name);
+      const QString shown = qobject_cast<QGroupBox*>(w)       ? qobject_cast<QGroupBox*>(w)->title()
+                            : qobject_cast<QLabel*>(w)        ? qobject_cast<QLabel*>(w)->text()
+                                                              : qobject_cast<QAbstractButton*>(w)->text();
+      QCOMPARE(shown, caption);
+    }
+    QVERIFY(d.findChild<QRadioButton*>("RBtnInsert")->isChecked());
+    QVERIFY(d.findChild<QRadioButton*>("RBtnFromStart")->isChecked());
+    QVERIFY(d.findChild<QLineEdit*>("TxtInsert")->text().isEmpty());
+    QCOMPARE(d.findChild<QLineEdit*>("TxtCount")->text(), QString("1"));
+    QCOMPARE(d.findChild<QLineEdit*>("TxtPosition")->text(), QString("0"));
+    QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
+    QCOMPARE(TabOrder(d, "RBtnInsert"), (QStringList{"RBtnInsert", "TxtInsert", "RBtnDelete", "TxtCount",
+                                                     "TxtPosition", "RBtnFromStart", "RBtnFromEnd", "BtnOK",
+                                                     "BtnCancel"}));
+  }
+
+  void okHandsOverTheEdit_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("message");  // empty: accepted
+    QTest::addColumn<QString>("focus");
+
+    const QString badPosition = QStringLiteral("位置不正确，请重新输入不小于0的整数。");
+    const QString badCount = QStringLiteral("个数不正确，请重新输入大于0的整数。");
+    QTest::newRow("insert as typed") << "RBtnInsert" << QStringLiteral(" 照片 ") << "x" << " 3 " << "RBtnFromEnd"
+                                     << "" << "";
+    QTest::newRow("delete") << "RBtnDelete" << "ignored" << "2" << "0" << "RBtnFromStart" << "" << "";
+    QTest::newRow("position negative") << "RBtnInsert" << "a" << "1" << "-1" << "RBtnFromStart" << badPosition
+                                       << "TxtPosition";
+    QTest::newRow("position empty") << "RBtnDelete" << "" << "0" << "" << "RBtnFromStart" << badPosition
+                                    << "TxtPosition";
+    QTest::newRow("count zero") << "RBtnDelete" << "" << "0" << "1" << "RBtnFromEnd" << badCount << "TxtCount";
+    QTest::newRow("count letters") << "RBtnDelete" << "" << "two" << "1" << "RBtnFromEnd" << badCount << "TxtCount";
+  }
+
+  void okHandsOverTheEdit() {
+    QFETCH(QString, way);
+    QFETCH(QString, text);
+    QFETCH(QString, count);
+    QFETCH(QString, position);
+    QFETCH(QString, from);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    ScriptedInteraction ui;
+    TFrmInsertDelete d(ui);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.findChild<QLineEdit*>("TxtInsert")->setText(text);
+    d.findChild<QLineEdit*>("TxtCount")->setText(count);
+    d.findChild<QLineEdit*>("TxtPosition")->setText(position);
+    d.findChild<QRadioButton*>(way)->click();
+    d.findChild<QRadioButton*>(from)->click();
+    d.findChild<QPushButton*>("BtnOK")->click();
+    if (!message.isEmpty()) {
+      QCOMPARE(ui.messages.size(), size_t(1));
+      QCOMPARE(ui.messages[0].icon, Interaction::Icon::Warning);
+      QCOMPARE(ui.messages[0].title, QStringLiteral("提示"));
+      QCOMPARE(ui.messages[0].text, message);
+      QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+      QVERIFY(d.isVisible());
+      QCOMPARE(d.result(), int(QDialog::Rejected));
+      return;
+    }
+    QVERIFY(ui.messages.empty());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    const bool deleting = way == "RBtnDelete";
+    QCOMPARE(d.Edit.deleting, deleting);
+    QCOMPARE(d.Edit.text, deleting ? std::string() : text.toStdString());
+    if (deleting) QCOMPARE(d.Edit.count, static_cast<std::size_t>(count.toInt()));
+    QCOMPARE(d.Edit.position, static_cast<std::size_t>(position.trimmed().toInt()));
+    QCOMPARE(d.Edit.fromEnd, from == "RBtnFromEnd");
+  }
+
+  // Typing the text to insert or the count to delete chooses that way.
+  void typingAWaysTextChoosesThatWay() {
+    ScriptedInteraction ui;
+    TFrmInsertDelete d(ui);
+    d.show();
+    QTest::keyClicks(d.findChild<QLineEdit*>("TxtCount"), "3");
+    QVERIFY(d.findChild<QRadioButton*>("RBtnDelete")->isChecked());
+    QTest::keyClicks(d.findChild<QLineEdit*>("TxtInsert"), "_");
+    QVERIFY(d.findChild<QRadioButton*>("RBtnInsert")->isChecked());
+  }
+
+  void cancelAndTheCloseBoxReject() {
+    ScriptedInteraction ui;
+    TFrmInsertDelete d(ui);
+    d.show();
+    d.findChild<QPushButton*>("BtnCancel")->click();
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    TFrmInsertDelete closed(ui);
+    closed.show();
+    closed.setResult(-1);
+    closed.close();
+    QCOMPARE(closed.result(), int(QDialog::Rejected));
+  }
+};
+
+QTEST_MAIN(TFrmInsertDeleteTest)
+#include "TFrmInsertDeleteTest.moc"
