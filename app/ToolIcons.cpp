@@ -129,6 +129,14 @@ void Draw(QPainter& p, ToolPicture picture) {
       Shape(p, {{5, 7.5}, {9.5, 12}, {5, 16}, {0.5, 12}}, kRed);
       Text(p, {0.5, 7.5, 9, 9}, QStringLiteral("?"), kPaper, 8);
       break;
+    case ToolPicture::ChineseText:
+      // A Chinese character on a tile turning into a Latin letter.
+      p.setPen(Qt::NoPen);
+      p.setBrush(kBlue);
+      p.drawRoundedRect(QRectF(0.5, 0.5, 10, 10), 2, 2);
+      Text(p, {0.5, 0.5, 10, 10}, QStringLiteral("文"), kPaper, 8, false);
+      Text(p, {8, 7, 8, 9}, QStringLiteral("A"), kRed, 9);
+      break;
     case ToolPicture::HomePage:
       p.setPen(QPen(kBlue, 1));
       p.setBrush(QColor(200, 225, 250));

@@ -7,7 +7,8 @@ namespace quenlo {
 // The toolbar's 16 x 16 pictures, drawn by the program itself.
 enum class ToolPicture {
   AddFiles, Filter, Clear, Number, Extension, PrefixSuffix, Replace,
-  ManualRename, LetterCase, Reset, Run, Undo, HomePage, RepairNames
+  ManualRename, LetterCase, Reset, Run, Undo, HomePage, RepairNames,
+  ChineseText
 };
 
 QIcon ToolIcon(ToolPicture picture);

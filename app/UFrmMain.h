@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ChineseConversion.h"
 #include "RenameList.h"
 
 class QDragMoveEvent;
@@ -30,6 +31,8 @@ class TFrmMain : public QMainWindow {
   ~TFrmMain() override;
 
   RenameList& List() { return list_; }
+  // The data of the Chinese conversions, loaded on their first use.
+  ChineseData& Chinese() { return chineseData_; }
 
   // Adds paths handed over from outside (named at start, dropped onto the
   // list): files, and the files directly inside folders. Relative paths are
@@ -74,6 +77,10 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_ResetClick();
   // Name rule: repair of garbled Chinese and Japanese names.
   void MenuEdit_RepairClick();
+  // Name rule: Chinese conversions (Traditional and Simplified, pinyin, full width).
+  void MenuEdit_ChineseClick();
+  // Name rule: names from the time a photo or video was taken, or a file modified.
+  void MenuEdit_DateTimeClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);
@@ -104,8 +111,9 @@ class TFrmMain : public QMainWindow {
   // Runs a change of the entries' fields in place, as one change of the view.
   void ChangeNames(const std::function<void()>& change);
   void ShowListSelection();
-  // After a rule that keeps the names it cannot change soundly: says how many.
-  void ReportKeptNames(std::size_t kept);
+  // After a rule that keeps the names it cannot change soundly, or those of
+  // files whose time it cannot read: says how many, in one message.
+  void ReportKeptNames(std::size_t kept, std::size_t unreadable = 0);
   // The status bar after a run that was stopped: how many entries it renamed.
   void ShowStoppedRun(std::size_t renamed);
 
@@ -115,6 +123,8 @@ class TFrmMain : public QMainWindow {
   std::vector<std::string> ExtList;  // the filter's extensions
   bool SortAscending = false;        // the column sort's direction switch
   bool UseRegex = false;             // the replacement's last choice, kept while the program runs
+  ChineseData chineseData_;
+  ChineseChoice chineseChoice_;      // the Chinese conversion's last choices, for its next opening
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;

@@ -8,7 +8,10 @@
 
 #include "AffixRules.h"
 #include "BatchRename.h"
+#include "ChineseScript.h"
+#include "DateTimeNaming.h"
 #include "ExtensionFilter.h"
+#include "FileNameText.h"
 #include "GarbledNames.h"
 #include "HistoryAccess.h"
 #include "InsertDelete.h"
@@ -22,6 +25,8 @@
 #include "SortList.h"
 #include "UFrmAbout.h"
 #include "UFrmCapital.h"
+#include "UFrmChinese.h"
+#include "UFrmDateTime.h"
 #include "UFrmEdit.h"
 #include "UFrmFilter.h"
 #include "UFrmFix.h"
@@ -117,10 +122,12 @@ void TFrmMain::MenuEdit_InsertDeleteClick() {
   ReportKeptNames(kept);
 }
 
-void TFrmMain::ReportKeptNames(std::size_t kept) {
-  if (kept == 0) return;
-  ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
-              QStringLiteral("有 %1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。").arg(kept));
+void TFrmMain::ReportKeptNames(std::size_t kept, std::size_t unreadable) {
+  QStringList why;
+  if (unreadable > 0) why << QStringLiteral("有 %1 个文件无法读取时间，名称未改变。").arg(unreadable);
+  if (kept > 0)
+    why << QStringLiteral("有 %1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。").arg(kept);
+  if (!why.isEmpty()) ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), why.join('\n'));
 }
 
 // Name rules: character replacement, letter case, manual rename and reset.
@@ -180,6 +187,44 @@ void TFrmMain::MenuEdit_RepairClick() {
   TFrmGarbled dialog(ui_, this);
   if (ui_.Run(dialog) != QDialog::Accepted) return;
   ChangeNames([&] { ApplyGarbledRepair(list_, dialog.Encoding, dialog.RepairInvalidBytes, dialog.RepairMisdecoded); });
+}
+
+// Name rule: Chinese conversions. The dialog opens with the choices last
+// taken; a million names take a while, so the work shows the busy pointer and
+// its progress, as the batch run does.
+void TFrmMain::MenuEdit_ChineseClick() {
+  TFrmChinese dialog(ui_, chineseChoice_, this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  chineseChoice_ = dialog.Choice;
+  StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在转换"), [this] { RefreshStatusBar(); });
+  std::size_t kept = 0;
+  try {
+    progress.Run([&](const Progress& step) {
+      ChangeNames([&] { kept = ApplyChineseConversion(list_, chineseData_, chineseChoice_, step); });
+    });
+  } catch (const ChineseDataMissing& missing) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
+                QStringLiteral("找不到中文转换数据：%1").arg(FileNameText(missing.Path())));
+    return;
+  }
+  ReportKeptNames(kept);
+}
+
+// Name rule: names from the files' times. Reading them takes a while for
+// many photos, so the status bar shows how far it has come.
+
+void TFrmMain::MenuEdit_DateTimeClick() {
+  TFrmDateTime dialog(ui_, this);
+  dialog.UnreadableKinds = KindsWithoutReader(list_, IsoMediaReadable());
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  DateTimeNamingOutcome outcome;
+  StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在读取时间"), [this] { RefreshStatusBar(); });
+  progress.Run([&](const Progress& step) {
+    ChangeNames([&] {
+      outcome = ApplyDateTimeNames(list_, dialog.Source, dialog.Format, dialog.Placement, dialog.NumberSameTimes, step);
+    });
+  });
+  ReportKeptNames(outcome.Unsound, outcome.Unreadable);
 }
 
 // Extension filter, column sort, about box and web links.

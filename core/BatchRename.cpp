@@ -18,6 +18,32 @@ void MakeHistoryFolder(const std::string& appFolder) {
   if (!fs::FolderExists(folder)) MakeHistoryFolderAt(folder);
 }
 
+// Opens the run's log and registers it before the first rename, so that the
+// undo dialog offers the run however it ends, killed or stopped by a full disk
+// included. A log that this run created and cannot register is removed again:
+// nothing would ever offer or delete it.
+HistoryLogWriter OpenRegisteredLog(const std::string& appFolder, std::time_t now, const HistoryLock& lock) {
+  HistoryLogWriter log(HistoryLogPath(appFolder, HistoryStamp(now)), lock);
+  try {
+    RegisterHistoryLog(appFolder, log.Path(), lock);
+  } catch (const HistoryError& failure) {
+    try {
+      log.Abandon();
+    } catch (const HistoryError& also) {
+      throw HistoryError(failure, also);
+    }
+    throw;
+  }
+  return log;
+}
+
+// Whether a failed rename left the file under the intermediate name of a
+// two-step rename that could not step back: then its line stays, from which
+// the undo finds the file.
+bool LeftAtIntermediate(const std::string& oldPath, const std::string& newPath) {
+  return !fs::AnythingAt(oldPath) && fs::AnythingAt(fs::IntermediatePath(oldPath, newPath));
+}
+
 void MarkFailed(RenameEntry& entry, const char* status, int error, NameFault fault = NameFault::None) {
   entry.Status = status;
   entry.FailureError = error;
@@ -51,10 +77,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
   MakeHistoryHome(appFolder);
   const HistoryLock lock(appFolder, lockWait);
   MakeHistoryFolder(appFolder);
-  HistoryLogWriter log(HistoryLogPath(appFolder, HistoryStamp(now)), lock);
-  // Registered before the first rename, so that the undo dialog offers the
-  // run however it ends, killed or stopped by a full disk included.
-  RegisterHistoryLog(appFolder, log.Path(), lock);
+  HistoryLogWriter log = OpenRegisteredLog(appFolder, now, lock);
 
   std::vector<bool> renamed(list.Count(), false);
   const auto removeRenamed = [&] { list.RemoveWhere([&](std::size_t pos, const RenameEntry&) { return renamed[pos]; }); };
@@ -82,7 +105,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
         renamed[pos] = true;
       } else {
         MarkFailed(entry, kStatusRenameFailed, error);
-        log.Unwrite();
+        if (!LeftAtIntermediate(oldPath, newPath)) log.Unwrite();
       }
     }
   } catch (const HistoryError& failure) {

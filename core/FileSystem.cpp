@@ -3,18 +3,28 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 
 namespace quenlo::fs {
 
 namespace {
+
+// Marks the names of temporary files: hidden, and with a word no user types.
+constexpr std::string_view kTemporaryMark = ".quenlo-temporary-";
+constexpr std::size_t kTemporarySuffixLength = 6;  // the XXXXXX of mkostemp
 
 FaultHook& Hook() {
   static FaultHook hook;
@@ -37,11 +47,11 @@ int RenameAt2(const std::string& from, const std::string& to) {
 
 // On a case-insensitive file system the target under its other letter case
 // is the file itself, which the kernel neither replaces nor renames in one
-// step; two steps through a temporary name change the letter case and still
-// never replace anything. Where the target really is another entry (two hard
-// links), the second step fails and the file goes back to its name.
+// step; two steps through an intermediate name change the letter case and
+// still never replace anything. Where the target really is another entry (two
+// hard links), the second step fails and the file goes back to its name.
 int RenameThroughTemporary(const std::string& from, const std::string& to) {
-  const std::string temporary = from + ".quenlo-rename-" + std::to_string(::getpid());
+  const std::string temporary = IntermediatePath(from, to);
   if (const int error = RenameAt2(from, temporary)) return error;
   const int error = RenameAt2(temporary, to);
   if (error == 0) return 0;
@@ -111,6 +121,24 @@ int RemoveFile(const std::string& path) {
   return Run(Call::Unlink, path, [&] { return ::unlink(path.c_str()); });
 }
 
+std::string IntermediatePath(const std::string& from, const std::string& to) {
+  // FNV-1a over both paths: the same paths give the same name in every
+  // version and on every machine, which a library's hash does not promise.
+  std::uint64_t hash = 14695981039346656037u;
+  const auto add = [&](std::string_view bytes) {
+    for (const char c : bytes) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211u;
+    }
+  };
+  add(from);
+  add(std::string_view("\0", 1));
+  add(to);
+  char suffix[17];
+  std::snprintf(suffix, sizeof suffix, "%016" PRIx64, hash);
+  return from.substr(0, from.rfind('/') + 1) + ".quenlo-rename-" + suffix;
+}
+
 int RenameNoReplace(const std::string& from, const std::string& to) {
   if (from == to) return FileExists(from) ? 0 : ENOENT;
   const int error = RenameAt2(from, to);
@@ -124,16 +152,23 @@ int ReplaceFile(const std::string& from, const std::string& to) {
 }
 
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      created_(other.created_),
+      path_(std::move(other.path_)),
+      mapped_(std::exchange(other.mapped_, nullptr)) {}
 
 File& File::operator=(File&& other) noexcept {
   std::swap(fd_, other.fd_);
   std::swap(size_, other.size_);
+  std::swap(created_, other.created_);
   std::swap(path_, other.path_);
+  std::swap(mapped_, other.mapped_);
   return *this;
 }
 
 File::~File() {
+  Unmap();
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -148,8 +183,12 @@ int File::OpenRegular(const std::string& path, int flags) {
   });
   if (error == ELOOP) return kNotRegularFile;  // the final component is a link
   if (error != 0) return error;
+  return KeepIfRegular();
+}
+
+int File::KeepIfRegular() {
   struct stat st {};
-  if (const int statError = Run(Call::Stat, path, [&] { return ::fstat(fd_, &st); })) return statError;
+  if (const int statError = Run(Call::Stat, path_, [&] { return ::fstat(fd_, &st); })) return statError;
   if (!S_ISREG(st.st_mode)) {
     // Nothing was read or written, so closing has nothing to report.
     ::close(std::exchange(fd_, -1));
@@ -159,19 +198,62 @@ int File::OpenRegular(const std::string& path, int flags) {
   return 0;
 }
 
-int File::OpenForAppend(const std::string& path) { return OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT); }
+int File::OpenToLookInto(const std::string& path) {
+  path_ = path;
+  size_ = 0;
+  // Opening a device can act on it (a tape rewinds, a modem hangs up), so
+  // only what is a regular file now is opened; the open file is checked
+  // again, in case something else took its place meanwhile.
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path, [&] { return ::stat(path.c_str(), &st); })) return error;
+  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int error = Run(Call::Open, path, [&] { return fd_ = ::open(path.c_str(), flags | O_NOATIME); });
+  // Only the file's owner may leave its access time alone.
+  if (error == EPERM) error = Run(Call::Open, path, [&] { return fd_ = ::open(path.c_str(), flags); });
+  if (error != 0) return error;
+  return KeepIfRegular();
+}
+
+int File::OpenForAppend(const std::string& path) {
+  const int error = OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
+  created_ = error == 0;
+  return error == EEXIST ? OpenRegular(path, O_WRONLY | O_APPEND) : error;
+}
 
 int File::OpenForReading(const std::string& path) { return OpenRegular(path, O_RDONLY); }
 
-int File::OpenForLocking(const std::string& path) { return OpenRegular(path, O_RDWR | O_CREAT); }
+int File::OpenForLocking(const std::string& path) {
+  // Read and write where allowed, as some network file systems lock only
+  // files open for writing.
+  const int error = OpenRegular(path, O_RDWR | O_CREAT);
+  return error == EACCES || error == EROFS ? OpenRegular(path, O_RDONLY) : error;
+}
+
+int File::OpenFolderForLocking(const std::string& folder) {
+  path_ = folder;
+  size_ = 0;
+  return Run(Call::Open, folder, [&] { return fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+}
 
 int File::CreateTemporary(const std::string& path) {
-  std::string pattern = path + ".XXXXXX";
+  const std::size_t nameStart = path.rfind('/') + 1;
+  std::string pattern = path.substr(0, nameStart) + "." + path.substr(nameStart) + std::string(kTemporaryMark) +
+                        std::string(kTemporarySuffixLength, 'X');
   if (const int error = Run(Call::Open, path, [&] { return fd_ = ::mkostemp(pattern.data(), O_CLOEXEC); }))
     return error;
   path_ = pattern;
   size_ = 0;
   return 0;
+}
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() < 2 + kTemporaryMark.size() + kTemporarySuffixLength || name.front() != '.') return false;
+  const std::string_view suffix = name.substr(name.size() - kTemporarySuffixLength);
+  const std::string_view mark = name.substr(name.size() - kTemporarySuffixLength - kTemporaryMark.size(), kTemporaryMark.size());
+  return mark == kTemporaryMark && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+         });
 }
 
 int File::Read(char* buffer, std::size_t size, std::size_t& got) {
@@ -184,6 +266,48 @@ int File::Read(char* buffer, std::size_t size, std::size_t& got) {
     }
     if (errno != EINTR) return errno;
   }
+}
+
+int File::ReadAt(long long offset, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    if (const int error = Fault(Call::Read, path_)) return error;
+    const ssize_t n = ::pread(fd_, buffer + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int File::Map(const char*& data) {
+  Unmap();
+  data = nullptr;
+  if (size_ == 0) return 0;
+  if (const int error = Run(Call::Map, path_, [&] {
+        mapped_ = ::mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+        if (mapped_ != MAP_FAILED) return 0;
+        mapped_ = nullptr;
+        return -1;
+      }))
+    return error;
+  data = static_cast<const char*>(mapped_);
+  return 0;
+}
+
+void File::Unmap() {
+  // Unmapping a mapping this file made cannot fail.
+  if (mapped_) ::munmap(std::exchange(mapped_, nullptr), static_cast<std::size_t>(size_));
+}
+
+int File::ModifiedTime(std::int64_t& seconds) {
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path_, [&] { return ::fstat(fd_, &st); })) return error;
+  seconds = st.st_mtim.tv_sec;
+  return 0;
 }
 
 int File::Write(std::string_view data) {
@@ -200,6 +324,28 @@ int File::Write(std::string_view data) {
     data.remove_prefix(static_cast<std::size_t>(written));
     if (cut) return cut;
   }
+  return 0;
+}
+
+int File::NextData(long long from, long long& start, long long& end) {
+  if (const int error = Fault(Call::Seek, path_)) return error;
+  const off_t data = ::lseek(fd_, static_cast<off_t>(from), SEEK_DATA);
+  if (data == -1) {
+    if (errno == ENXIO) {  // only a hole, or nothing, after from
+      start = end = -1;
+      return 0;
+    }
+    if (errno != EINVAL) return errno;
+    // A file system that cannot tell holes: everything from here on is data.
+    if (::lseek(fd_, static_cast<off_t>(from), SEEK_SET) == -1) return errno;
+    start = from;
+    end = std::numeric_limits<long long>::max();
+    return 0;
+  }
+  const off_t hole = ::lseek(fd_, data, SEEK_HOLE);
+  if (hole == -1 || ::lseek(fd_, data, SEEK_SET) == -1) return errno;
+  start = data;
+  end = hole;
   return 0;
 }
 
@@ -230,30 +376,39 @@ int File::TryLock() {
 
 int File::Close() {
   if (const int error = Fault(Call::Close, path_)) return error;
+  Unmap();
   // The descriptor is gone after close() whatever it answers.
   const int result = ::close(std::exchange(fd_, -1));
   return result == -1 ? errno : 0;
 }
 
-int ForEachLine(const std::string& path, std::size_t maxLength,
+int ModifiedTime(const std::string& path, std::int64_t& seconds) {
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path, [&] { return ::stat(path.c_str(), &st); })) return error;
+  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+  seconds = st.st_mtim.tv_sec;
+  return 0;
+}
+
+int ForEachLine(const std::string& path, std::size_t maxLength, long long maxSize,
                 const std::function<void(std::string_view line)>& onLine) {
   File file;
   if (const int error = file.OpenForReading(path)) return error;
+  if (file.Size() > maxSize) return kFileTooLarge;
   const auto deliver = [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() <= maxLength) onLine(line);
   };
   // The start of a line whose end is not read yet. It never grows much past
-  // maxLength: once a line is known to be too long, the rest of it is only
-  // looked through for its end.
+  // maxLength: once a line is known to be too long, or to run into a hole, the
+  // rest of it is only looked through for its end.
   std::string pending;
   bool skipping = false;
-  char buffer[1 << 16];
-  for (;;) {
-    std::size_t got = 0;
-    if (const int error = file.Read(buffer, sizeof buffer, got)) return error;
-    if (got == 0) break;
-    std::string_view chunk(buffer, got);
+  const auto passOver = [&] {
+    pending.clear();
+    skipping = true;
+  };
+  const auto take = [&](std::string_view chunk) {
     for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(end + 1)) {
       if (skipping) {
         skipping = false;
@@ -265,11 +420,34 @@ int ForEachLine(const std::string& path, std::size_t maxLength,
         pending.clear();
       }
     }
-    if (skipping) continue;
+    if (skipping) return;
     pending.append(chunk);
-    if (pending.size() > maxLength + 1) {  // too long even if it ends with a carriage return
-      pending.clear();
-      skipping = true;
+    if (pending.size() > maxLength + 1) passOver();  // too long even if it ends with a carriage return
+  };
+  char buffer[1 << 16];
+  long long pos = 0;
+  for (bool atEnd = false; !atEnd;) {
+    long long start = 0;
+    long long end = 0;
+    if (const int error = file.NextData(pos, start, end)) return error;
+    if (start < 0) {  // nothing but a hole up to the end, or the end itself
+      long long size = 0;
+      if (const int error = file.SizeOnDisk(size)) return error;
+      if (size > pos) passOver();
+      break;
+    }
+    if (start > pos) passOver();
+    for (pos = start; pos < end;) {
+      if (pos > maxSize) return kFileTooLarge;  // it grew while it was read
+      std::size_t got = 0;
+      const auto want = static_cast<std::size_t>(std::min<long long>(sizeof buffer, end - pos));
+      if (const int error = file.Read(buffer, want, got)) return error;
+      if (got == 0) {
+        atEnd = true;
+        break;
+      }
+      pos += static_cast<long long>(got);
+      take(std::string_view(buffer, got));
     }
   }
   if (!skipping && !pending.empty()) deliver(pending);
@@ -354,6 +532,10 @@ int CurrentFolder(std::string& folder) {
   return 0;
 }
 
-std::string Reason(int error) { return error == kNotRegularFile ? "不是普通文件" : std::strerror(error); }
+std::string Reason(int error) {
+  if (error == kNotRegularFile) return "不是普通文件";
+  if (error == kFileTooLarge) return "文件过大，未读取";
+  return std::strerror(error);
+}
 
 }  // namespace quenlo::fs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ namespace quenlo::fs {
 
 enum class Call {
   Stat, MakeFolder, Rename, Link, Unlink, Open, Write, Truncate, Sync, Close, Read,
-  ListFolder, Lock, ShortWrite, Access, ResolveLink, CurrentFolder
+  ListFolder, Lock, ShortWrite, Access, ResolveLink, CurrentFolder, Map, Seek
 };
 
 // For tests: consulted before every call; a non-zero answer makes that call
@@ -30,6 +31,9 @@ void SetFaultHook(FaultHook hook);
 // is at its path: a folder, a link, a FIFO or a device. Such a file is neither
 // waited on nor followed nor read.
 inline constexpr int kNotRegularFile = 0x10000;
+// What reading a file answers when it is larger than the reader's limit: such
+// a file is not read at all.
+inline constexpr int kFileTooLarge = 0x10001;
 
 // True when something that is not a folder exists at path.
 bool FileExists(const std::string& path);
@@ -53,8 +57,16 @@ int RemoveFile(const std::string& path);
 
 // The rename rule: gives the file at from the path to, and never replaces
 // anything that exists at to. The same path succeeds without change; the same
-// file under another letter case (a case-insensitive file system) is renamed.
+// file under another letter case (a case-insensitive file system) is renamed,
+// in two steps through IntermediatePath(from, to). After a failure the file is
+// at from, or, when the second step failed and the step back failed too, at
+// that intermediate path.
 int RenameNoReplace(const std::string& from, const std::string& to);
+
+// The one name that a rename from from to to may give the file between its
+// two steps: a hidden name in from's folder that depends on both paths alone,
+// so that whoever knows both (a log line) finds a file that a kill left there.
+std::string IntermediatePath(const std::string& from, const std::string& to);
 
 // Replaces whatever is at to by the file at from in one step (for the
 // program's own files, never for the user's).
@@ -74,15 +86,27 @@ class File {
   ~File();
 
   // Opens the regular file at path for appending, creating it empty when
-  // nothing is there.
+  // nothing is there (then Created() tells so).
   int OpenForAppend(const std::string& path);
   // Opens the regular file at path for reading.
   int OpenForReading(const std::string& path);
+  // Opens a user's file to look into it, changing nothing: read-only and,
+  // where the system allows it (the user owns the file), without updating its
+  // access time. A final link is followed. Anything but a regular file is
+  // refused before it is opened, so a FIFO or a device is never waited on
+  // or woken.
+  int OpenToLookInto(const std::string& path);
   // Opens the regular file at path for taking a lock on it, creating it empty
-  // when nothing is there.
+  // when nothing is there. A lock needs no write access: a file this process
+  // may not write (another user's) is opened for reading.
   int OpenForLocking(const std::string& path);
-  // Creates a new file beside path, named path + "." + a unique suffix.
+  // Opens a folder for taking a lock on it.
+  int OpenFolderForLocking(const std::string& folder);
+  // Creates a new empty file beside path under a hidden name that marks it as
+  // a temporary of this program (see IsTemporaryName).
   int CreateTemporary(const std::string& path);
+  // Whether the last OpenForAppend created the file.
+  bool Created() const { return created_; }
 
   const std::string& Path() const { return path_; }
   bool IsOpen() const { return fd_ >= 0; }
@@ -93,6 +117,21 @@ class File {
 
   // Reads up to size bytes; got is 0 at the end of the file.
   int Read(char* buffer, std::size_t size, std::size_t& got);
+  // Reads up to size bytes from offset on, wherever the last read ended; got
+  // is less than size only at the end of the file.
+  int ReadAt(long long offset, char* buffer, std::size_t size, std::size_t& got);
+  // The whole file as read-only memory that is read from the disk as it is
+  // touched, until Unmap or the file's end here. A file that another program
+  // shortens meanwhile can end the process, so this is only for readers that
+  // need it (nothing is mapped for an empty file: data stays nullptr).
+  int Map(const char*& data);
+  void Unmap();
+  // The time of the file's last modification, in seconds since 1970 (UTC).
+  int ModifiedTime(std::int64_t& seconds);
+  // Finds the first stored data at or after from: [start, end) holds data and
+  // reading goes on at start. A hole of a sparse file before it reads as zeros
+  // that are not stored. start is -1 when no data follows from.
+  int NextData(long long from, long long& start, long long& end);
   int Write(std::string_view data);
   // Cuts the file back to size bytes (undoing a write).
   int Truncate(long long size);
@@ -105,19 +144,32 @@ class File {
 
  private:
   int OpenRegular(const std::string& path, int flags);
+  int KeepIfRegular();
 
   int fd_ = -1;
   long long size_ = 0;
+  bool created_ = false;
   std::string path_;
+  void* mapped_ = nullptr;
 };
+
+// The time of the last modification of the regular file at path (a final link
+// followed), in seconds since 1970 (UTC); kNotRegularFile for anything else.
+int ModifiedTime(const std::string& path, std::int64_t& seconds);
+// Whether a name in a folder is that of a file made by File::CreateTemporary.
+// Such files live only while the history is held; one found while it is held
+// was left by a process that was killed.
+bool IsTemporaryName(std::string_view name);
 
 // Calls onLine for every line of the regular file at path, in order, as it
 // reads. A line ends at a line feed, with or without a carriage return before
 // it; the terminator is not part of the line; the last line may lack it. A
-// line longer than maxLength is passed over without ever being held whole.
-// Returns 0 or the error of opening or reading (lines before the error were
-// delivered).
-int ForEachLine(const std::string& path, std::size_t maxLength,
+// line longer than maxLength is passed over without ever being held whole, and
+// so is a line that runs into a hole of a sparse file: the hole, which holds
+// nothing but zeros, is not read. A file larger than maxSize is not read:
+// kFileTooLarge. Returns 0 or the error of opening or reading (lines before
+// the error were delivered).
+int ForEachLine(const std::string& path, std::size_t maxLength, long long maxSize,
                 const std::function<void(std::string_view line)>& onLine);
 
 // Calls onName for every name in folder except "." and "..", in the order the

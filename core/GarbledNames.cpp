@@ -85,15 +85,6 @@ bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool IsValidUtf8(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const Utf8Char c = DecodeChar(text, pos);
-    if (c.code >= kInvalidByteBase) return false;
-    pos += c.length;
-  }
-  return true;
-}
-
 bool IsAsciiLetter(char c) { return AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z'; }
 
 // True when a valid UTF-8 text reads as a Western name with accents rather

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_set>
+#include <utility>
 
 #include "HistoryLock.h"
 #include "PlannedName.h"
-#include "RenameList.h"
 #include "Text.h"
 #include "Utf8.h"
 
@@ -60,44 +61,67 @@ void AppendEscaped(std::string& out, std::string_view field) {
   });
 }
 
+// The largest history files that are read. A run of a million files writes
+// one line to the index and a million lines to its log, about 100 bytes each
+// for common paths: a log of 256 MB would need lines of 256 bytes on average,
+// and an index of 16 MB some 200,000 logs. A larger file was not written by
+// the program (or is mostly a hole of a sparse file) and is not read, so that
+// it can neither fill the memory nor keep the window busy.
+constexpr long long kMaxIndexSize = 16LL << 20;
+constexpr long long kMaxLogSize = 256LL << 20;
+
 // Reads the lines of a history file. Where no regular file is, there are no
 // lines: a FIFO, a device or a link put in the place of a history file is
 // neither waited on nor followed.
 template <class OnLine>
-void ReadLines(const std::string& path, OnLine&& onLine) {
-  const int error = fs::ForEachLine(path, kMaxLineLength, onLine);
+void ReadLines(const std::string& path, long long maxSize, OnLine&& onLine) {
+  const int error = fs::ForEachLine(path, kMaxLineLength, maxSize, onLine);
+  if (error == fs::kFileTooLarge)
+    throw HistoryError("读取历史记录文件失败", path,
+                       "文件大于 " + std::to_string(maxSize >> 20) + " MB，不是本程序写的历史记录，未读取");
   if (error != 0 && error != ENOENT && error != ENOTDIR && error != fs::kNotRegularFile)
     throw HistoryError("读取历史记录文件失败", path, error);
 }
 
-// Whether an index line names a log that still exists. A NUL byte would cut
-// the path short when it is handed to the system.
-bool NamesLog(std::string_view path) {
-  return !Trim(path).empty() && path.find('\0') == std::string_view::npos && fs::IsRegularFile(std::string(path));
+constexpr std::string_view kLogExtension = ".txt";
+
+// The stamp of the log that an index line names: the final component of its
+// path, trimmed, without ".txt". The line names the log of that stamp in this
+// history, wherever the history was when the line was written, so that a
+// history moved with its folder keeps its runs. Nothing for a line that can
+// name no log: blank, holding a NUL byte, or not ending in a stamp and ".txt".
+std::optional<std::string_view> IndexLineStamp(std::string_view line) {
+  const std::string_view path = Trim(line);
+  if (path.find('\0') != std::string_view::npos) return std::nullopt;
+  const std::string_view name = FinalComponent(path);
+  if (name.size() <= kLogExtension.size() || name.substr(name.size() - kLogExtension.size()) != kLogExtension)
+    return std::nullopt;
+  return name.substr(0, name.size() - kLogExtension.size());
 }
 
-// A kill while the index was being replaced leaves the temporary file beside
-// it, as big as the index. While the lock is held nobody else is replacing the
-// index, so every such file is stale.
-bool IsIndexTemporaryName(std::string_view name) {
-  constexpr std::size_t kSuffixLength = 6;  // the unique suffix of fs::File::CreateTemporary
-  if (name.size() != kIndexName.size() + 1 + kSuffixLength || name.substr(0, kIndexName.size()) != kIndexName ||
-      name[kIndexName.size()] != '.')
-    return false;
-  return std::all_of(name.end() - kSuffixLength, name.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+// Calls onLine for every index line that names a log, with the line as read
+// and its stamp.
+template <class OnLine>
+void ReadIndex(const std::string& appFolder, OnLine&& onLine) {
+  ReadLines(HistoryIndexPath(appFolder), kMaxIndexSize, [&](std::string_view line) {
+    if (const auto stamp = IndexLineStamp(line)) onLine(line, *stamp);
   });
 }
 
-void RemoveStaleIndexTemporaries(const std::string& appFolder) {
+// A kill while a history file was being replaced leaves the temporary file
+// beside it. While the lock is held nobody else is replacing a history file,
+// so every temporary is stale; only names that the program gives its
+// temporaries are taken for one, so a user's copy of a history file stays.
+void RemoveStaleTemporaries(const std::string& folder) {
   std::vector<std::string> stale;
-  if (const int error = fs::ForEachName(appFolder, [&](std::string_view name) {
-        if (IsIndexTemporaryName(name)) stale.push_back(appFolder + std::string(name));
-      }))
-    throw HistoryError("读取历史记录文件夹失败", appFolder, error);
+  const int error = fs::ForEachName(folder, [&](std::string_view name) {
+    if (fs::IsTemporaryName(name)) stale.push_back(folder + std::string(name));
+  });
+  if (error == ENOENT) return;
+  if (error != 0) throw HistoryError("读取历史记录文件夹失败", folder, error);
   for (const std::string& path : stale)
     if (fs::IsRegularFile(path))
-      if (const int error = fs::RemoveFile(path)) throw HistoryError("删除临时文件失败", path, error);
+      if (const int removeError = fs::RemoveFile(path)) throw HistoryError("删除临时文件失败", path, removeError);
 }
 
 }  // namespace
@@ -123,7 +147,7 @@ std::string HistoryStamp(std::time_t when) {
 std::string HistoryFolder(const std::string& appFolder) { return appFolder + "history" + kPathSeparator; }
 
 std::string HistoryLogPath(const std::string& appFolder, const std::string& stamp) {
-  return HistoryFolder(appFolder) + stamp + ".txt";
+  return HistoryFolder(appFolder) + stamp + std::string(kLogExtension);
 }
 
 std::string HistoryIndexPath(const std::string& appFolder) { return appFolder + std::string(kIndexName); }
@@ -162,29 +186,57 @@ bool IsUndoable(const HistoryLine& line) {
 }
 
 void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath, const HistoryLock& held) {
-  const std::string index = HistoryIndexPath(appFolder);
-  std::vector<std::string> lines;
-  ReadLines(index, [&](std::string_view line) {
-    if (NamesLog(line)) lines.emplace_back(line);
+  std::vector<std::pair<std::string, std::string>> lines;  // as read, and their stamps
+  ReadIndex(appFolder, [&](std::string_view line, std::string_view stamp) { lines.emplace_back(line, stamp); });
+  // Each log keeps the line of its newest registration only; a line whose log
+  // is not found stays, as that log may be back (see ForgetHistoryLog for what
+  // takes a line out).
+  std::unordered_set<std::string> named;
+  if (const auto stamp = IndexLineStamp(logPath)) named.emplace(*stamp);
+  std::vector<std::string> kept{logPath};
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    if (named.insert(it->second).second) kept.push_back(std::move(it->first));
+  std::reverse(kept.begin(), kept.end());
+  RemoveStaleTemporaries(appFolder);
+  RemoveStaleTemporaries(HistoryFolder(appFolder));
+  ReplaceTextFile(HistoryIndexPath(appFolder), kept, held);
+}
+
+void ForgetHistoryLog(const std::string& appFolder, const std::string& stamp, const HistoryLock& held) {
+  std::vector<std::string> kept;
+  bool named = false;
+  ReadIndex(appFolder, [&](std::string_view line, std::string_view lineStamp) {
+    if (lineStamp == stamp)
+      named = true;
+    else
+      kept.emplace_back(line);
   });
-  lines.push_back(logPath);
-  RemoveStaleIndexTemporaries(appFolder);
-  ReplaceTextFile(index, lines, held);
+  if (named) ReplaceTextFile(HistoryIndexPath(appFolder), kept, held);
 }
 
 std::vector<std::string> ListHistoryLogs(const std::string& appFolder) {
-  const std::string index = HistoryIndexPath(appFolder);
+  std::vector<std::string> registered;
+  ReadIndex(appFolder, [&](std::string_view, std::string_view stamp) { registered.emplace_back(stamp); });
+  // A log registered again counts at its newest registration only.
+  std::vector<bool> newest(registered.size());
+  std::unordered_set<std::string_view> seen;  // views of the strings in registered, which stay in place
+  seen.reserve(registered.size());
+  for (std::size_t pos = registered.size(); pos-- > 0;) newest[pos] = seen.insert(registered[pos]).second;
   std::vector<std::string> stamps;
-  ReadLines(index, [&](std::string_view line) {
-    const std::string_view path = Trim(line);
-    if (NamesLog(path)) stamps.push_back(SplitFilePath(std::string(path)).Name);
-  });
+  std::string log = HistoryFolder(appFolder);  // one buffer for every log's path
+  const std::size_t folderLength = log.size();
+  for (std::size_t pos = 0; pos < registered.size(); ++pos) {
+    if (!newest[pos]) continue;
+    log.resize(folderLength);
+    (log += registered[pos]) += kLogExtension;
+    if (fs::IsRegularFile(log)) stamps.push_back(std::move(registered[pos]));
+  }
   std::reverse(stamps.begin(), stamps.end());
   return stamps;
 }
 
 void ReadHistoryLog(const std::string& appFolder, const std::string& stamp, std::vector<HistoryLine>& lines) {
-  ReadLines(HistoryLogPath(appFolder, stamp), [&](std::string_view text) {
+  ReadLines(HistoryLogPath(appFolder, stamp), kMaxLogSize, [&](std::string_view text) {
     if (auto line = ParseHistoryLine(text)) lines.push_back(std::move(*line));
   });
 }
@@ -240,6 +292,12 @@ void HistoryLogWriter::TakeBackLast() {
   if (onDisk != file_.Size())
     throw HistoryError("写入历史记录文件失败", Path(), "文件已被其他程序写入，未作截断");
   if (const int error = file_.Truncate(sizeBeforeLast_)) throw HistoryError("写入历史记录文件失败", Path(), error);
+}
+
+void HistoryLogWriter::Abandon() {
+  if (const int error = file_.Close()) throw HistoryError("关闭历史记录文件失败", Path(), error);
+  if (!file_.Created() || file_.Size() != 0) return;
+  if (const int error = fs::RemoveFile(Path())) throw HistoryError("删除历史记录文件失败", Path(), error);
 }
 
 void HistoryLogWriter::Close() {

@@ -46,12 +46,21 @@ std::optional<HistoryLine> ParseHistoryLine(std::string_view line);
 // name. A run writes no other line.
 bool IsUndoable(const HistoryLine& line);
 
-// Adds a log to the index, dropping the index lines of logs that are gone and
-// the temporary files that an interrupted replacement of the index left.
+// Adds a log to the index as its newest registration, dropping blank lines,
+// lines that can name no log, and earlier lines of the same log, and removes
+// the temporary files that an interrupted replacement of a history file left.
+// A line is never dropped because its log is not found: a line names the log
+// of its stamp in this history's folder, wherever the history was when the
+// line was written.
 void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath, const HistoryLock& held);
-// The stamps of the registered logs that still exist, newest registration first.
-// History files that are not regular files read like missing ones, and lines
-// longer than any line the program writes are passed over.
+// Takes the lines that name the stamp's log out of the index, once the log is
+// deleted; the index stays as it is when none does.
+void ForgetHistoryLog(const std::string& appFolder, const std::string& stamp, const HistoryLock& held);
+// The stamps of the registered logs that exist in this history, each once at
+// its newest registration, newest first. History files that are not regular
+// files read like missing ones, lines longer than any line the program writes
+// are passed over, and a history file far larger than the program writes is
+// not read (HistoryError).
 std::vector<std::string> ListHistoryLogs(const std::string& appFolder);
 // Appends the lines of the stamp's log to lines as they are read, so that
 // after an error the lines read before it are kept. A missing log has none.
@@ -74,6 +83,9 @@ class HistoryLogWriter {
   void Unwrite();
   // Syncs the log to disk and closes it.
   void Close();
+  // Closes the log without a line in it, and removes it when this writer
+  // created it: for a run that stops before it renamed anything.
+  void Abandon();
 
  private:
   // Cuts the log back to its size before the last line, but only when it is

@@ -10,7 +10,55 @@ namespace quenlo {
 
 namespace {
 
-bool RemoveLog(const std::string& path) { return !fs::FileExists(path) || fs::RemoveFile(path) == 0; }
+// Deletes the stamp's log and takes its lines out of the index.
+bool RemoveLog(const std::string& appFolder, const std::string& stamp, const HistoryLock& lock) {
+  const std::string path = HistoryLogPath(appFolder, stamp);
+  if (fs::FileExists(path) && fs::RemoveFile(path) != 0) return false;
+  try {
+    ForgetHistoryLog(appFolder, stamp, lock);
+  } catch (const HistoryError&) {
+    // The log is gone all the same. A line left in the index names a log that
+    // no listing offers; it costs the index one line, no record.
+  }
+  return true;
+}
+
+// Where the file of a line is now: under its new name, or, where a rename
+// between the two names was cut short between its two steps (a kill during a
+// change of letter case), under the intermediate name of either direction.
+// Empty when it is at none of them.
+std::string CurrentPath(const UndoRow& row) {
+  const std::string renamed = row.Location() + row.line.NewNameExt;
+  if (fs::FileExists(renamed)) return renamed;
+  for (const std::string& intermediate :
+       {fs::IntermediatePath(row.line.OldFullPath, renamed), fs::IntermediatePath(renamed, row.line.OldFullPath)})
+    if (fs::AnythingAt(intermediate)) return intermediate;
+  return {};
+}
+
+// Gives the row's file its old name back; true when the row is undone. A
+// file that is not under its new name but under its old one again was given
+// it back already (by an undo that was killed or failed before it could
+// rewrite the log): that row is undone too.
+bool UndoRowFile(UndoRow& row) {
+  if (!IsUndoable(row.line)) {
+    row.Status = kUndoStatusFailed;  // no run wrote this line: nothing is touched
+    return false;
+  }
+  const std::string current = CurrentPath(row);
+  if (current.empty()) {
+    if (fs::FileExists(row.line.OldFullPath)) return true;
+    row.Status = kUndoStatusMissing;
+    row.FailureError = ENOENT;
+    return false;
+  }
+  if (const int error = fs::RenameNoReplace(current, row.line.OldFullPath)) {
+    row.Status = kUndoStatusFailed;
+    row.FailureError = error;
+    return false;
+  }
+  return true;
+}
 
 // The log's lines minus one occurrence of each line undone now, the earliest:
 // the dialog's rows came from the start of the log, and lines that another
@@ -63,19 +111,7 @@ bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const st
       }
       break;
     }
-    UndoRow& row = rows[pos];
-    const std::string current = row.Location() + row.line.NewNameExt;
-    if (!IsUndoable(row.line)) {
-      row.Status = kUndoStatusFailed;  // no run wrote this line: nothing is touched
-    } else if (!fs::FileExists(current)) {
-      row.Status = kUndoStatusMissing;
-      row.FailureError = ENOENT;
-    } else if (const int error = fs::RenameNoReplace(current, row.line.OldFullPath); error == 0) {
-      undone[pos] = true;
-    } else {
-      row.Status = kUndoStatusFailed;
-      row.FailureError = error;
-    }
+    undone[pos] = UndoRowFile(rows[pos]);
   }
   std::vector<HistoryLine> undoneLines;
   std::size_t kept = 0;
@@ -89,14 +125,14 @@ bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const st
   }
   rows.resize(kept);
 
-  const std::string path = HistoryLogPath(appFolder, stamp);
   const std::vector<std::string> left = LinesLeft(logLines, undoneLines);
-  if (left.empty()) return RemoveLog(path);
+  if (left.empty()) return RemoveLog(appFolder, stamp, lock);
   try {
-    ReplaceTextFile(path, left, lock);
+    ReplaceTextFile(HistoryLogPath(appFolder, stamp), left, lock);
   } catch (const HistoryError&) {
     // The old log stays whole, with every line of the rows left among its
-    // lines; undoing it again reports the undone ones as missing.
+    // lines; undoing it again finds the files of the undone ones back under
+    // their old names.
     return false;
   }
   return true;
@@ -104,7 +140,7 @@ bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const st
 
 bool DeleteHistoryLog(const std::string& appFolder, const std::string& stamp, std::chrono::milliseconds lockWait) {
   const HistoryLock lock(appFolder, lockWait);
-  return RemoveLog(HistoryLogPath(appFolder, stamp));
+  return RemoveLog(appFolder, stamp, lock);
 }
 
 }  // namespace quenlo

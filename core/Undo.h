@@ -29,11 +29,14 @@ std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines);
 
 // Gives each row's file its old name back by the rename rule, from the last
 // row to the first, so that names a run passed along a chain come back link
-// by link. Undone rows leave rows; the others get a failure text and the
+// by link. A file is looked for under its new name, and under the
+// intermediate name that a killed change of letter case left; one found under
+// neither but under its old name again was undone before, and its row counts
+// as undone. Undone rows leave rows; the others get a failure text and the
 // system's error, a row whose line no run could have written without touching
 // anything. The stamp's log then holds its lines minus those undone now, or is
-// deleted when none is left, so no record is lost while its file still has
-// its new name. The history is held from reading the log to rewriting it.
+// deleted (and its lines taken out of the index) when none is left, so no
+// record is lost while its file still has its new name. The history is held from reading the log to rewriting it.
 // Returns false when the log could not be changed and stays as it was.
 // progress hears of every row before it is tried. When stop then answers
 // true, the undo ends there as a whole one does: the rows undone leave rows
@@ -45,7 +48,8 @@ bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const st
               const Progress& progress = {}, std::chrono::milliseconds lockWait = kHistoryLockWait,
               const StopRequest& stop = {});
 
-// Deletes the stamp's log when there is one; false when it could not be.
+// Deletes the stamp's log when there is one, and takes its lines out of the
+// index; false when the log could not be deleted.
 // Throws like UndoRows when the history cannot be held.
 bool DeleteHistoryLog(const std::string& appFolder, const std::string& stamp,
                       std::chrono::milliseconds lockWait = kHistoryLockWait);

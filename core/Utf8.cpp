@@ -19,6 +19,15 @@ Utf8Char DecodeChar(std::string_view text, std::size_t pos) {
   return {static_cast<char32_t>(c), static_cast<std::size_t>(i) - pos};
 }
 
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Char c = DecodeChar(text, pos);
+    if (c.code >= kInvalidByteBase) return false;
+    pos += c.length;
+  }
+  return true;
+}
+
 char32_t SimpleUpper(char32_t code) {
   return code >= kInvalidByteBase ? code : static_cast<char32_t>(u_toupper(static_cast<UChar32>(code)));
 }

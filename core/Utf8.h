@@ -31,6 +31,9 @@ void ForEachChar(std::string_view text, OnChar&& onChar) {
   }
 }
 
+// True when every byte of text belongs to a valid UTF-8 sequence.
+bool IsValidUtf8(std::string_view text);
+
 // The locale-independent simple upper-case mapping: one character to exactly
 // one character (Unicode simple case mapping). Invalid bytes stay as they are.
 char32_t SimpleUpper(char32_t code);

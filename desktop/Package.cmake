@@ -15,7 +15,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Dalvren <support@quenlo-rename.example.com>
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own Chinese texts (standard buttons, the file dialog) are loaded at
-# start; Chinese glyphs need a CJK font on a bare machine.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+# start; the Chinese conversions read OpenCC's tables and the rime pinyin
+# tables (readings, and tones) when first used; Chinese glyphs need a CJK
+# font on a bare machine.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-translations-l10n, libopencc-data, rime-data-luna-pinyin, rime-data-terra-pinyin")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei")
 include(CPack)

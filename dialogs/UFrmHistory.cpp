@@ -16,7 +16,6 @@
 #include "Interaction.h"
 #include "NamedControl.h"
 #include "ReportView.h"
-#include "Text.h"
 #include "UFrmProgress.h"
 #include "WorkFeedback.h"
 
@@ -165,8 +164,7 @@ void TFrmHistory::CmbFileNamesChange() {
 
 std::string TFrmHistory::ChosenStamp() const {
   if (CmbFileNames->currentIndex() < 0) return {};
-  const QByteArray bytes = CmbFileNames->currentData().toByteArray();
-  return std::string(Trim(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+  return CmbFileNames->currentData().toByteArray().toStdString();
 }
 
 bool TFrmHistory::ConfirmFor(const QString& question) {

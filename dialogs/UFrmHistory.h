@@ -32,7 +32,8 @@ class TFrmHistory : public QDialog {
   void BtnReturnClick();
 
  private:
-  // The chosen time as its stamp's bytes, trimmed; empty when none is chosen.
+  // The chosen time as the exact bytes of its stamp, so that a stamp that ends
+  // in a blank chooses its own log; empty when none is chosen.
   std::string ChosenStamp() const;
   // Checks that a time is chosen and asks the question; false to stop.
   bool ConfirmFor(const QString& question);

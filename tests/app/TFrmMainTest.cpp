@@ -56,7 +56,8 @@ class TFrmMainTest : public QObject {
     const QStringList expected = {"ToolButton1:添加文件", "ToolButton8:文件过虑", "ToolButton10:清空", "ToolButton16:|",
                                   "ToolButton2:数字编号", "ToolButton3:修改扩展名", "ToolButton4:前缀后缀",
                                   "ToolButton5:字符替换", "ToolButton6:手动修改", "ToolButton7:字符大小写",
-                                  "ToolButton18:修复乱码文件名", "ToolButton11:重置", "ToolButton15:|",
+                                  "ToolButton18:修复乱码文件名", "ToolButton19:中文转换", "ToolButton11:重置",
+                                  "ToolButton15:|",
                                   "ToolButton12:执行",
                                   "ToolButton9:撤消重命名", "ToolButton17:|", "ToolButton14:官方主页"};
     auto* bar = f.window.findChild<QToolBar*>("ToolBar1");
@@ -87,7 +88,8 @@ class TFrmMainTest : public QObject {
         "MenuFile=文件(&F)", "MenuFile_AddFiles=添加文件(&A)...", "N5=-", "MenuFile_Filter=过虑文件(&F)",
         "MenuFile_Clear=清空列表(&C)", "N3=-", "MenuFile_Exit=退出(&X)", "MenuEdit=修改(&E)",
         "MenuEdit_Num=数字编号(&M)", "MenuEdit_Replace=字符替换(&R)", "MenuEdit_Prefix=前缀后缀(&P)",
-        "MenuEdit_InsertDelete=插入或删除字符(&I)...", "MenuEdit_Capital=字符大小写(&C)", "MenuEdit_Repair=修复乱码文件名(&G)...", "N2=-",
+        "MenuEdit_InsertDelete=插入或删除字符(&I)...", "MenuEdit_Capital=字符大小写(&C)",
+        "MenuEdit_Repair=修复乱码文件名(&G)...", "MenuEdit_Chinese=中文转换(&Z)...", "MenuEdit_DateTime=日期时间命名(&D)...", "N2=-",
         "MenuEdit_Rename=手动修改文件名(&N)", "MenuEdit_Ext=修改扩展名(&E)",
         "N6=-", "MenuEdit_Reset=重置(&R)", "MenuExec=操作", "MenuExec_Run=批理重命名(&R)",
         "MenuExec_Cancel=撤消重命名(&C)", "MenuHelp=帮助(&H)", "MenuHelp_Home=官方主页(&W)",
@@ -112,7 +114,7 @@ class TFrmMainTest : public QObject {
 
     f.AddNumbered(3);
     QCOMPARE(EnabledItems(f.Open("MenuFile")).size(), 4);
-    QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 9);
+    QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 11);
     QCOMPARE(EnabledItems(f.Open("MenuExec")).size(), 2);
     QCOMPARE(EnabledItems(f.Open("PMenu")),
              (QStringList{"PMenu_Filter", "PMenu_Clear", "PMenu_Num", "PMenu_Replace", "PMenu_Prefix",

@@ -142,8 +142,8 @@ TEST(BatchRenameTest, AChainCompletesInOneRunOnlyWhenTheFreedNameIsTakenLater) {
   EXPECT_EQ(g.Content("2"), "1");
   EXPECT_EQ(g.Log().size(), 2u) << "both runs of one second share one log";
   const std::string log = HistoryLogPath(g.app, HistoryStamp(kNow));
-  EXPECT_EQ(g.dir.Read("app/his.bin"), log + "\r\n" + log + "\r\n");
-  EXPECT_EQ(ListHistoryLogs(g.app).size(), 2u);
+  EXPECT_EQ(g.dir.Read("app/his.bin"), log + "\r\n") << "registered once";
+  EXPECT_EQ(ListHistoryLogs(g.app), std::vector<std::string>{HistoryStamp(kNow)});
 }
 
 // A planned name that is no file name is never tried: a name holding "/"
@@ -236,18 +236,34 @@ class EarlyHistoryFailureTest : public testing::TestWithParam<EarlyFailureCase> 
 // of it stops the run before any file is touched.
 TEST_P(EarlyHistoryFailureTest, StopsTheRunBeforeAnyFileIsTouched) {
   BatchFixture f;
-  f.dir.Touch("app/his.bin", "");
+  const std::string index = f.dir.Path("elsewhere/history/earlier.txt") + "\r\n";
+  f.dir.Touch("app/his.bin", index);
   f.Plan({{"a", "b"}});
   const ScopedFault fault(GetParam().call, GetParam().pathPart, EIO);
   EXPECT_THROW(f.Run(), HistoryError);
   EXPECT_EQ(f.Content("a"), "a");
   EXPECT_FALSE(f.dir.Exists("files/b"));
   EXPECT_EQ(f.Statuses(), std::vector<std::string>{"a:"});
-  EXPECT_EQ(f.dir.Read("app/his.bin"), "");
+  EXPECT_EQ(f.dir.Read("app/his.bin"), index);
+  EXPECT_FALSE(f.dir.Exists("app/history/" + HistoryStamp(kNow) + ".txt")) << "no log that nothing offers";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EarlyHistoryFailureTest, testing::ValuesIn(kEarlyFailureCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A second run within the same second whose registration is refused leaves
+// the log that the first run wrote, and registered, as it was.
+TEST(BatchRenameTest, ARefusedRegistrationKeepsTheLogOfAnEarlierRunOfTheSameSecond) {
+  BatchFixture f;
+  f.Plan({{"a", "b"}});
+  f.Run();
+  f.Plan({{"c", "d"}});
+  const ScopedFault diskFull(fs::Call::Write, "his.bin", ENOSPC);
+  EXPECT_THROW(f.Run(), HistoryError);
+  EXPECT_EQ(f.Content("c"), "c");
+  EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("a", "b")});
+  EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)});
+}
 
 // A log path taken by something that is no regular file: the run neither
 // waits on it nor writes through it, and stops before any file is touched. It
@@ -336,7 +352,7 @@ TEST(BatchRenameTest, TwoProcessesRunningAtOnceLoseNoRecord) {
     EXPECT_EQ(line.OldFullPath + ".new", f.dir.Path("files/" + line.NewNameExt)) << "a whole line";
   }
   EXPECT_EQ(logged, std::multiset<std::string>(renamed.begin(), renamed.end()));
-  EXPECT_EQ(ListHistoryLogs(f.app).size(), std::size_t(ran));
+  EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)});
 }
 
 TEST(BatchRenameTest, AFullDiskStopsTheRunButKeepsAndRegistersEveryRecord) {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -102,9 +103,9 @@ TEST(FileSystemTest, ForEachLineSplitsAtLineFeedsWithOrWithoutCarriageReturn) {
   std::string longLine(200000, 'x');
   dir.Touch("f", "one\r\ntwo\n\r\n  \n" + longLine + "\nlast");
   std::vector<std::string> lines;
-  EXPECT_EQ(fs::ForEachLine(dir.Path("f"), 1 << 20, [&](std::string_view l) { lines.emplace_back(l); }), 0);
+  EXPECT_EQ(fs::ForEachLine(dir.Path("f"), 1 << 20, 1 << 30, [&](std::string_view l) { lines.emplace_back(l); }), 0);
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "  ", longLine, "last"}));
-  EXPECT_EQ(fs::ForEachLine(dir.Path("missing"), 1 << 20, [](std::string_view) {}), ENOENT);
+  EXPECT_EQ(fs::ForEachLine(dir.Path("missing"), 1 << 20, 1 << 30, [](std::string_view) {}), ENOENT);
 }
 
 // Lines over the limit are passed over, also when they run across many reads
@@ -114,8 +115,44 @@ TEST(FileSystemTest, ForEachLinePassesOverLinesLongerThanTheLimit) {
   const std::string huge(300000, 'y');
   dir.Touch("f", "0123456789\r\n0123456789a\nok\n" + huge + "\r\n0123456789\n\n" + huge);
   std::vector<std::string> lines;
-  EXPECT_EQ(fs::ForEachLine(dir.Path("f"), 10, [&](std::string_view l) { lines.emplace_back(l); }), 0);
+  EXPECT_EQ(fs::ForEachLine(dir.Path("f"), 10, 1 << 30, [&](std::string_view l) { lines.emplace_back(l); }), 0);
   EXPECT_EQ(lines, (std::vector<std::string>{"0123456789", "ok", "0123456789", ""}));
+}
+
+// A hole of a sparse file reads as zeros that are not stored: it is never
+// read, and the line it falls into is passed over like a line too long; the
+// lines around it are read. Only the few blocks that hold data are read.
+TEST(FileSystemTest, ForEachLineReadsAroundTheHolesOfASparseFile) {
+  TestDir dir;
+  const std::string path = dir.Touch("f");
+  const auto writeAt = [&](long long offset, std::string_view data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, data.data(), data.size(), offset), static_cast<ssize_t>(data.size()));
+    ::close(fd);
+  };
+  writeAt(0, "first\ncut");
+  writeAt(64LL << 20, "short\nlast\ncut");
+  writeAt(128LL << 20, "too\n");  // the file now ends with this data
+  ASSERT_EQ(::truncate(path.c_str(), 192LL << 20), 0);  // and then with a hole
+  std::vector<std::string> lines;
+  int reads = 0;
+  const ScopedHook count([&](fs::Call call, const std::string&) {
+    reads += call == fs::Call::Read;
+    return 0;
+  });
+  EXPECT_EQ(fs::ForEachLine(path, 1 << 30, 1LL << 30, [&](std::string_view l) { lines.emplace_back(l); }), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"first", "last"}));
+  EXPECT_LT(reads, 10);
+}
+
+TEST(FileSystemTest, ForEachLineReadsNothingOfAFileLargerThanTheLimit) {
+  TestDir dir;
+  const std::string path = dir.Touch("f", "one\ntwo\n");
+  int lines = 0;
+  EXPECT_EQ(fs::ForEachLine(path, 100, 7, [&](std::string_view) { ++lines; }), fs::kFileTooLarge);
+  EXPECT_EQ(fs::ForEachLine(path, 100, 8, [&](std::string_view) { ++lines; }), 0);
+  EXPECT_EQ(lines, 2);
 }
 
 TEST(FileSystemTest, ForEachLineReadsOnlyRegularFiles) {
@@ -125,10 +162,10 @@ TEST(FileSystemTest, ForEachLineReadsOnlyRegularFiles) {
   dir.MakeFolder("folder");
   int lines = 0;
   const auto count = [&](std::string_view) { ++lines; };
-  EXPECT_EQ(fs::ForEachLine(dir.Path("link"), 100, count), fs::kNotRegularFile);
-  EXPECT_EQ(fs::ForEachLine(dir.Path("folder"), 100, count), fs::kNotRegularFile);
+  EXPECT_EQ(fs::ForEachLine(dir.Path("link"), 100, 1 << 30, count), fs::kNotRegularFile);
+  EXPECT_EQ(fs::ForEachLine(dir.Path("folder"), 100, 1 << 30, count), fs::kNotRegularFile);
   EXPECT_EQ(lines, 0);
-  EXPECT_EQ(fs::ForEachLine(file, 100, count), 0);
+  EXPECT_EQ(fs::ForEachLine(file, 100, 1 << 30, count), 0);
   EXPECT_EQ(lines, 1);
 }
 

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,40 +12,21 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "ChildProcess.h"
 #include "FaultInjection.h"
 #include "History.h"
 #include "HistoryLock.h"
+#include "PinnedTimeZone.h"
 #include "TestDir.h"
+#include "Text.h"
 
 using namespace quenlo;
 
 namespace {
 
-// Sets the time zone for as long as it lives, and then puts the old one back.
-class PinnedTimeZone {
- public:
-  explicit PinnedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-  }
-  ~PinnedTimeZone() {
-    if (old_.empty())
-      ::unsetenv("TZ");
-    else
-      ::setenv("TZ", old_.c_str(), 1);
-    ::tzset();
-  }
-
- private:
-  std::string old_;
-};
-
-// China's time, eight hours ahead of UTC all year; written as a rule rather
-// than as a zone name, so it needs no time-zone data on the machine. A stamp
-// in UTC or in the machine's own zone fails these checks.
+// A stamp in UTC or in the machine's own zone fails these checks.
 TEST(HistoryStampTest, IsLocalTimeWithFixedWidthsAnd24Hours) {
   const PinnedTimeZone china("CST-8");
   EXPECT_EQ(HistoryStamp(1272680430), "2010-05-01 10-20-30");  // 02:20:30 UTC
@@ -126,22 +111,70 @@ TEST(HistoryIndexTest, FirstRegistrationCreatesTheIndexWithOneLine) {
   EXPECT_EQ(ListHistoryLogs(dir.Path()), std::vector<std::string>{"2010-05-01 10-20-30"});
 }
 
-TEST(HistoryIndexTest, RegistrationDropsBlankAndStaleLinesAndKeepsTheRestAsTheyWere) {
+// Each log keeps one line, that of its newest registration; blank lines and
+// lines that can name no log go, and a line whose log is not found stays.
+TEST(HistoryIndexTest, RegistrationKeepsEachLogOnceAtItsNewestRegistration) {
   TestDir dir;
   const std::string older = dir.Touch("history/2010-01-01 00-00-01.txt");
   const std::string newer = dir.Touch("history/2010-01-01 00-00-02.txt");
-  dir.Touch("his.bin", older + "\r\n\r\n   \n" + dir.Path("history/gone.txt") + "\n" + older + "\n");
+  const std::string gone = dir.Path("history/gone.txt");
+  dir.Touch("his.bin", older + "\r\n\r\n   \n" + gone + "\n" + older + "\n/no/log/here\n");
   RegisterHistoryLog(dir.Path(), newer, HistoryLock(dir.Path()));
-  EXPECT_EQ(dir.Read("his.bin"), older + "\r\n" + older + "\r\n" + newer + "\r\n");
-  EXPECT_EQ(ListHistoryLogs(dir.Path()),
-            (std::vector<std::string>{"2010-01-01 00-00-02", "2010-01-01 00-00-01", "2010-01-01 00-00-01"}));
+  EXPECT_EQ(dir.Read("his.bin"), gone + "\r\n" + older + "\r\n" + newer + "\r\n");
+  EXPECT_EQ(ListHistoryLogs(dir.Path()), (std::vector<std::string>{"2010-01-01 00-00-02", "2010-01-01 00-00-01"}));
+  RegisterHistoryLog(dir.Path(), older, HistoryLock(dir.Path()));  // a second run within that second
+  EXPECT_EQ(dir.Read("his.bin"), gone + "\r\n" + newer + "\r\n" + older + "\r\n");
+  EXPECT_EQ(ListHistoryLogs(dir.Path()), (std::vector<std::string>{"2010-01-01 00-00-01", "2010-01-01 00-00-02"}));
 }
 
+// An index of an earlier version names a log once per run of its second.
+TEST(HistoryIndexTest, ListingShowsALogRegisteredTwiceOnceAtItsNewestRegistration) {
+  TestDir dir;
+  const std::string a = dir.Touch("history/a.txt");
+  const std::string b = dir.Touch("history/b.txt");
+  dir.Touch("his.bin", a + "\r\n" + b + "\r\n" + a + "\r\n" + a + "\r\n");
+  EXPECT_EQ(ListHistoryLogs(dir.Path()), (std::vector<std::string>{"a", "b"}));
+}
+
+// The program folder, history and all, moved elsewhere (a per-user install
+// moved, a stick mounted under another path): the index still names the logs
+// at their old paths, and names the same logs in the history's new place.
+TEST(HistoryIndexTest, AMovedHistoryKeepsItsRuns) {
+  TestDir dir;
+  const std::string before = dir.MakeFolder("before");
+  const std::string first = dir.Touch("before/history/2010-01-01 00-00-01.txt", "/f/a|x\r\n");
+  const std::string second = dir.Touch("before/history/2010-01-01 00-00-02.txt", "/f/b|y\r\n");
+  RegisterHistoryLog(before, first, HistoryLock(before));
+  RegisterHistoryLog(before, second, HistoryLock(before));
+  std::filesystem::rename(dir.Path("before"), dir.Path("after"));
+  const std::string after = dir.Path("after/");
+  EXPECT_EQ(ListHistoryLogs(after), (std::vector<std::string>{"2010-01-01 00-00-02", "2010-01-01 00-00-01"}));
+  EXPECT_EQ(ReadHistoryLog(after, "2010-01-01 00-00-01"), (std::vector<HistoryLine>{{"/f/a", "x"}}));
+
+  const std::string third = dir.Touch("after/history/2010-01-01 00-00-03.txt");
+  RegisterHistoryLog(after, third, HistoryLock(after));
+  EXPECT_EQ(dir.Read("after/his.bin"), first + "\r\n" + second + "\r\n" + third + "\r\n");
+  EXPECT_EQ(ListHistoryLogs(after).size(), 3u);
+
+  // Logs that are nowhere to be found are not offered, but their lines stay
+  // for when they are back.
+  std::filesystem::rename(dir.Path("after/history"), dir.Path("after/away"));
+  dir.Touch("after/history/2010-01-01 00-00-04.txt");
+  RegisterHistoryLog(after, HistoryLogPath(after, "2010-01-01 00-00-04"), HistoryLock(after));
+  EXPECT_EQ(ListHistoryLogs(after), std::vector<std::string>{"2010-01-01 00-00-04"});
+  std::filesystem::remove_all(dir.Path("after/history"));
+  std::filesystem::rename(dir.Path("after/away"), dir.Path("after/history"));
+  EXPECT_EQ(ListHistoryLogs(after), (std::vector<std::string>{"2010-01-01 00-00-03", "2010-01-01 00-00-02",
+                                                              "2010-01-01 00-00-01"}));
+}
+
+// A stamp keeps the blanks inside its file name, a trailing one included.
 TEST(HistoryIndexTest, ListingSkipsMissingLogsAndTrimsLines) {
   TestDir dir;
   const std::string log = dir.Touch("history/2010-01-01 00-00-01.txt");
-  dir.Touch("his.bin", "  " + log + " \r\n" + dir.Path("history/deleted.txt") + "\r\n");
-  EXPECT_EQ(ListHistoryLogs(dir.Path()), std::vector<std::string>{"2010-01-01 00-00-01"});
+  const std::string blank = dir.Touch("history/2010-01-01 00-00-01 .txt");
+  dir.Touch("his.bin", "  " + log + " \r\n" + dir.Path("history/deleted.txt") + "\r\n\t" + blank + "\r\n");
+  EXPECT_EQ(ListHistoryLogs(dir.Path()), (std::vector<std::string>{"2010-01-01 00-00-01 ", "2010-01-01 00-00-01"}));
   TestDir empty;
   EXPECT_TRUE(ListHistoryLogs(empty.Path()).empty());
 }
@@ -173,23 +206,35 @@ std::set<std::string> Names(const std::string& folder) {
   return names;
 }
 
-TEST(HistoryIndexTest, RegistrationRemovesTheTemporariesThatAKilledReplacementLeft) {
+// What a replacement of a history file killed half-way leaves is removed by
+// the next registration; copies that the user made of the index, whatever
+// their names, and anything that is no regular file stay.
+TEST(HistoryIndexTest, RegistrationRemovesOnlyTheTemporariesThatKilledReplacementsLeft) {
   TestDir dir;
-  for (const char* stale : {"his.bin.a1B2c3", "his.bin.ZZZZZZ"}) dir.Touch(stale, "a whole old index");
-  // Only regular files named exactly like a temporary of the index go.
-  for (const char* other : {"his.bin.a1B2c", "his.bin.a1B2c34", "his.bin.a1-2c3", "xhis.bin.a1B2c3", "his.binXa1B2c3"})
-    dir.Touch(other, "kept");
-  dir.MakeFolder("his.bin.Folder");
+  const std::string log = dir.Touch("history/a.txt", "/f/a|x\r\n");
+  std::set<std::string> kept = {"his.bin", "his.lock", "history", "elsewhere"};
+  for (const std::string& path : {dir.Path("his.bin"), log}) {
+    fs::File left;  // as a kill leaves it: written, never closed nor renamed
+    ASSERT_EQ(left.CreateTemporary(path), 0);
+    ASSERT_EQ(left.Write("a whole old file"), 0);
+    ASSERT_TRUE(fs::IsTemporaryName(FinalComponent(left.Path()))) << left.Path();
+  }
+  for (const char* copy : {"his.bin.backup", "his.bin.2024ok", "his.bin.a1B2c3", ".his.bin.quenlo-temporary-",
+                           ".his.bin.quenlo-temporary-a1B2c3x", "his.bin.quenlo-temporary-a1B2c3"}) {
+    dir.Touch(copy, "kept");
+    kept.insert(copy);
+  }
+  dir.Touch("history/a.txt.backup", "kept");
+  dir.MakeFolder(".his.bin.quenlo-temporary-Folder");
   const std::string target = dir.Touch("elsewhere/target", "kept");
-  ASSERT_EQ(::symlink(target.c_str(), dir.Path("his.bin.Link01").c_str()), 0);
-  const std::string log = dir.Touch("history/a.txt");
+  ASSERT_EQ(::symlink(target.c_str(), dir.Path(".his.bin.quenlo-temporary-Link01").c_str()), 0);
+  kept.insert({".his.bin.quenlo-temporary-Folder", ".his.bin.quenlo-temporary-Link01"});
   RegisterHistoryLog(dir.Path(), log, HistoryLock(dir.Path()));
-  EXPECT_EQ(Names(dir.Path()),
-            (std::set<std::string>{"his.bin", "his.lock", "history", "elsewhere", "his.bin.a1B2c", "his.bin.a1B2c34",
-                                   "his.bin.a1-2c3", "xhis.bin.a1B2c3", "his.binXa1B2c3", "his.bin.Folder",
-                                   "his.bin.Link01"}));
+  EXPECT_EQ(Names(dir.Path()), kept);
+  EXPECT_EQ(Names(dir.Path("history")), (std::set<std::string>{"a.txt", "a.txt.backup"}));
   EXPECT_EQ(dir.Read("elsewhere/target"), "kept");
   EXPECT_EQ(dir.Read("his.bin"), log + "\r\n");
+  EXPECT_EQ(dir.Read("history/a.txt"), "/f/a|x\r\n");
 }
 
 // Two copies of the program sharing one history: every registration of both
@@ -228,6 +273,66 @@ TEST(HistoryLockTest, ALockFileThatCannotBeOpenedIsAHistoryErrorNamingIt) {
   EXPECT_EQ(dir.Read("elsewhere/target"), "kept");
 }
 
+// A window that takes the history again as soon as it lets go (runs back to
+// back) must not keep another one waiting: each wait ends with the history
+// when the hold under way ends, though the other takes it back within
+// microseconds, far too soon for a waiter that only looks from time to time.
+TEST(HistoryLockTest, AWaiterGetsTheHistoryFromAHolderThatTakesItBackAtOnce) {
+  TestDir dir;
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  const pid_t holder = StartChild([&] {
+    ::close(stop[1]);
+    for (pollfd done{stop[0], POLLIN, 0}; ::poll(&done, 1, 0) == 0;) {
+      const HistoryLock lock(dir.Path(), std::chrono::seconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+  });
+  ::close(stop[0]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  int refused = 0;
+  for (int i = 0; i < 10; ++i) {
+    try {
+      const HistoryLock lock(dir.Path(), std::chrono::seconds(1));
+    } catch (const HistoryBusy&) {
+      ++refused;
+    }
+  }
+  ::close(stop[1]);
+  EXPECT_EQ(WaitChild(holder), 0);
+  EXPECT_EQ(refused, 0);
+}
+
+// Takes from this process the capabilities that let root write a file whatever
+// its mode; true when it holds none of them any more.
+bool DropFileModeOverrides() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// The lock file may belong to another user who shares the program folder, or
+// be read-only: holding the history needs no write access to it. Root writes
+// any file whatever its mode, so the test runs in a child process that gives
+// up that power, and checks that it may not write the lock file any more.
+TEST(HistoryLockTest, ALockFileThisUserMayNotWriteStillHoldsTheHistory) {
+  TestDir dir;
+  const std::string app = dir.MakeFolder("app");
+  const std::string lockPath = dir.Touch("app/his.lock");
+  ASSERT_EQ(::chmod(lockPath.c_str(), 0444), 0);
+  const int code = WaitChild(StartChild([&] {
+    if (!DropFileModeOverrides()) return 10;
+    if (::open(lockPath.c_str(), O_RDWR) >= 0 || errno != EACCES) return 11;  // this process may not write it
+    const std::string log = dir.Touch("app/history/a.txt");
+    RegisterHistoryLog(app, log, HistoryLock(app));
+    return ListHistoryLogs(app) == std::vector<std::string>{"a"} ? 0 : 12;
+  }));
+  EXPECT_EQ(code, 0);
+}
+
 TEST(HistoryLogTest, ReadingSkipsBlankLinesAndKeepsTheOrderOfTheFile) {
   TestDir dir;
   dir.Touch("history/s.txt", "/a/2|x\r\n\r\n  \r\n/a/1|y\n" + FormatHistoryLine({"/a/b|c", "d\n"}) + "\r\n");
@@ -249,6 +354,40 @@ TEST(HistoryLogTest, OverLongLinesAndLinesWithANulByteAreSkipped) {
   content += "/a/2|w";
   dir.Touch("history/s.txt", content);
   EXPECT_EQ(ReadHistoryLog(dir.Path(), "s"), (std::vector<HistoryLine>{{"/a/1", "x"}, longest, {"/a/2", "w"}}));
+}
+
+// A sparse file of 8 GiB takes a few KiB on disk, and would take minutes to
+// read: a history file far larger than any run writes is reported, naming
+// it, without a byte read. The reads run in a child process, so that a
+// regression fails at the deadline instead of holding the suite.
+TEST(HistoryFileSizeTest, AHistoryFileFarLargerThanAnyRunWritesIsReportedUnread) {
+  for (const bool index : {true, false}) {
+    SCOPED_TRACE(index ? "the index" : "a log");
+    TestDir dir;
+    const std::string app = dir.MakeFolder("app");
+    const std::string log = dir.Touch("app/history/s.txt", "/f/a|x\r\n");
+    dir.Touch("app/his.bin", log + "\r\n");
+    const std::string huge = index ? HistoryIndexPath(app) : log;
+    ASSERT_EQ(::truncate(huge.c_str(), 8LL << 30), 0);
+    const int code = WaitChild(StartChild([&] {
+      int reads = 0;
+      const ScopedHook count([&](fs::Call call, const std::string&) {
+        reads += call == fs::Call::Read;
+        return 0;
+      });
+      try {
+        if (index)
+          ListHistoryLogs(app);
+        else
+          ReadHistoryLog(app, "s");
+      } catch (const HistoryError& error) {
+        if (std::string(error.what()).find(huge) == std::string::npos) return 2;
+        return reads == 0 ? 0 : 3;
+      }
+      return 1;
+    }));
+    EXPECT_EQ(code, 0);
+  }
 }
 
 struct HostileCase {
@@ -293,7 +432,9 @@ TEST_P(HostileHistoryFileTest, ReadsLikeAMissingFile) {
   EXPECT_EQ(code, 0);
   ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(HistoryIndexPath(app))))
       << "the index is a regular file again";
-  EXPECT_EQ(dir.Read("app/his.bin"), other + "\r\n");
+  // The line of a log in whose place something else is stays, like that of a
+  // log not found: it is not offered.
+  EXPECT_EQ(dir.Read("app/his.bin"), (c.index ? "" : hostile + "\r\n") + other + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileHistoryFileTest, testing::ValuesIn(kHostileCases),

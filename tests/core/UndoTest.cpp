@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <set>
 
+#include "ChildProcess.h"
 #include "FaultInjection.h"
 #include "OtherWindow.h"
 #include "RunFixture.h"
@@ -28,10 +33,15 @@ struct UndoFixture : RunFixture {
   std::string LogText() { return dir.Read("app/history/" + stamp + ".txt"); }
 };
 
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
 TEST(UndoTest, ARoundTripGivesEveryFileItsOldNameAndDeletesTheLog) {
   UndoFixture f;
   f.Run({{"a.jpg", "trip_1.jpg"}, {"b.jpg", "trip_2.jpg"}});
-  const std::string index = f.dir.Read("app/his.bin");
   auto rows = f.Rows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].Location(), f.dir.Path("files/"));
@@ -41,7 +51,7 @@ TEST(UndoTest, ARoundTripGivesEveryFileItsOldNameAndDeletesTheLog) {
   EXPECT_EQ(f.Content("b.jpg"), "b.jpg");
   EXPECT_FALSE(f.dir.Exists("files/trip_1.jpg"));
   EXPECT_FALSE(f.LogExists());
-  EXPECT_EQ(f.dir.Read("app/his.bin"), index) << "the index is not changed";
+  EXPECT_EQ(f.dir.Read("app/his.bin"), "") << "the index no longer names the log";
   EXPECT_TRUE(ListHistoryLogs(f.app).empty());
 }
 
@@ -169,10 +179,12 @@ TEST(UndoTest, ALogThatCannotBeRewrittenStaysWhole) {
   }
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"b>y:失败：文件不存在"});
   EXPECT_EQ(f.dir.Read("app/history/" + f.stamp + ".txt"), before);
-  // Undoing the whole log again reports the line already undone as missing.
+  // Undoing the whole log again finds the file of the line undone already
+  // under its old name: that line is done with and leaves the log.
   auto again = f.Rows();
-  UndoRows(again, f.app, f.stamp);
-  EXPECT_EQ(f.Statuses(again), (std::vector<std::string>{"b>y:失败：文件不存在", "a>x:失败：文件不存在"}));
+  EXPECT_TRUE(UndoRows(again, f.app, f.stamp));
+  EXPECT_EQ(f.Statuses(again), std::vector<std::string>{"b>y:失败：文件不存在"});
+  EXPECT_EQ(f.Statuses(f.Rows()), std::vector<std::string>{"b>y:"});
 }
 
 // Another window ran a batch within the same second after this dialog had
@@ -224,17 +236,159 @@ TEST(UndoTest, WhileAnotherWindowHoldsTheHistoryNothingIsTouched) {
   EXPECT_EQ(f.LogText(), log);
 }
 
-TEST(UndoTest, DeletingALogLeavesTheIndexAndTheFiles) {
+TEST(UndoTest, DeletingALogTakesItOutOfTheIndexAndLeavesTheFiles) {
   UndoFixture f;
+  f.RunFixture::Run(kNow - 60, {{"c", "w"}});
   f.Run({{"a", "x"}});
   EXPECT_TRUE(DeleteHistoryLog(f.app, f.stamp));
   EXPECT_FALSE(f.LogExists());
   EXPECT_EQ(f.Content("x"), "a");
+  EXPECT_EQ(f.dir.Read("app/his.bin"), HistoryLogPath(f.app, HistoryStamp(kNow - 60)) + "\r\n");
   EXPECT_TRUE(DeleteHistoryLog(f.app, f.stamp)) << "nothing to delete is no failure";
   f.Run({{"b", "y"}});
   const ScopedFault locked(fs::Call::Unlink, "history", EACCES);
   EXPECT_FALSE(DeleteHistoryLog(f.app, f.stamp));
   EXPECT_TRUE(f.LogExists());
+  EXPECT_EQ(ListHistoryLogs(f.app), (std::vector<std::string>{f.stamp, HistoryStamp(kNow - 60)}));
 }
+
+// An undo killed half-way gave some files their old names back but could not
+// rewrite the log: undoing the run again counts those lines as undone, not
+// as failed, and the log goes once every file is back.
+TEST(UndoTest, AfterAKilledUndoTheFilesAlreadyBackCountAsUndone) {
+  UndoFixture f;
+  f.Run({{"a", "x"}, {"b", "y"}, {"c", "z"}});
+  const int code = WaitChild(StartChild([&] {
+    int renames = 0;
+    const ScopedHook killAtTheThird([&](fs::Call call, const std::string& path) {
+      if (call == fs::Call::Rename && path.find("/files/") != std::string::npos && ++renames == 3) ::_exit(42);
+      return 0;
+    });
+    auto rows = f.Rows();
+    UndoRows(rows, f.app, f.stamp);
+    return 0;
+  }));
+  ASSERT_EQ(code, 42);
+  EXPECT_EQ(f.Content("a"), "a");
+  EXPECT_EQ(f.Content("z"), "c");
+  auto rows = f.Rows();
+  ASSERT_EQ(rows.size(), 3u) << "the killed undo left the log whole";
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{});
+  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(f.Content(name), name);
+  EXPECT_FALSE(f.LogExists());
+  EXPECT_TRUE(ListHistoryLogs(f.app).empty());
+}
+
+// A killed undo also leaves the temporary file of the log it was rewriting:
+// the next run removes it, and the log is as it was.
+TEST(UndoTest, TheTemporaryOfAKilledRewriteOfTheLogIsRemovedByTheNextRun) {
+  UndoFixture f;
+  f.Run({{"a", "x"}, {"b", "y"}});
+  std::filesystem::remove(f.dir.Path("files/y"));  // so that the log is rewritten, not deleted
+  const std::string log = f.LogText();
+  const int code = WaitChild(StartChild([&] {
+    const ScopedHook killBeforeTheReplacement([&](fs::Call call, const std::string& path) {
+      if (call == fs::Call::Rename && path.find("/history/") != std::string::npos) ::_exit(42);
+      return 0;
+    });
+    auto rows = f.Rows();
+    UndoRows(rows, f.app, f.stamp);
+    return 0;
+  }));
+  ASSERT_EQ(code, 42);
+  EXPECT_EQ(f.LogText(), log);
+  ASSERT_EQ(Names(f.dir.Path("app/history")).size(), 2u) << "the log and the temporary";
+  f.RunFixture::Run(kNow + 60, {{"c", "w"}});
+  EXPECT_EQ(Names(f.dir.Path("app/history")),
+            (std::set<std::string>{f.stamp + ".txt", HistoryStamp(kNow + 60) + ".txt"}));
+  EXPECT_EQ(f.LogText(), log);
+}
+
+// Makes the names from and to of one folder name one file for the renames
+// between them, as a file system that ignores letter case does for "a" and
+// "A": the first try answers that the target exists (it is the file itself),
+// the file's other name goes with it, and step answers for the next renames
+// of the file: into the target, then, should that fail, back.
+fs::FaultHook OneFileUnderTwoNames(const std::string& from, const std::string& to, std::function<int()> step) {
+  const std::string folder = from.substr(0, from.rfind('/') + 1);
+  return [=, renames = 0](fs::Call call, const std::string& path) mutable {
+    if (call != fs::Call::Rename || path.rfind(folder, 0) != 0) return 0;
+    if (renames < 2 && path != from) return 0;
+    switch (++renames) {
+      case 1: return ::link(from.c_str(), to.c_str()) == 0 ? EEXIST : errno;
+      case 2: return ::unlink(to.c_str()) == 0 ? 0 : errno;
+      default: return step();
+    }
+  };
+}
+
+struct CutShortCase {
+  const char* label;
+  bool inUndo;       // the undo's change of letter case is cut short, else the run's
+  bool stepBackFails;  // the second step and the step back fail, else the process is killed
+};
+
+void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.label; }
+
+const CutShortCase kCutShortCases[] = {
+    {"run_killed_between_its_steps", false, false},
+    {"run_unable_to_step_back", false, true},
+    {"undo_killed_between_its_steps", true, false},
+    {"undo_unable_to_step_back", true, true},
+};
+
+class CutShortCaseChangeTest : public testing::TestWithParam<CutShortCase> {};
+
+// A change of letter case takes two renames on a file system that ignores
+// case. Wherever it is cut short, the name the file is left with can be found
+// from the log, and the undo gives the file its old name back.
+TEST_P(CutShortCaseChangeTest, TheUndoFindsTheFileAndGivesItItsOldName) {
+  const CutShortCase& c = GetParam();
+  UndoFixture f;
+  const std::string lower = f.dir.Path("files/a");
+  const std::string upper = f.dir.Path("files/A");
+  const auto cut = [&] {
+    if (c.stepBackFails) return EIO;
+    ::_exit(42);
+  };
+  const auto run = [&](std::function<int()> step) {
+    RenameList list;
+    f.Plan(list, {{"a", "A"}});
+    const ScopedHook caseInsensitive(OneFileUnderTwoNames(lower, upper, step));
+    BatchRenameFiles(list, f.app, kNow);
+    return list.Count();
+  };
+  const auto undo = [&](std::function<int()> step) {
+    auto rows = f.Rows();
+    const ScopedHook caseInsensitive(OneFileUnderTwoNames(upper, lower, step));
+    UndoRows(rows, f.app, f.stamp);
+    return rows.size();
+  };
+  const auto pass = [] { return 0; };
+  if (!c.inUndo) {
+    if (c.stepBackFails)
+      EXPECT_EQ(run(cut), 1u) << "the entry failed";
+    else
+      ASSERT_EQ(WaitChild(StartChild([&] { return static_cast<int>(run(cut)) + 10; })), 42);
+  } else {
+    ASSERT_EQ(run(pass), 0u);
+    ASSERT_EQ(Names(f.dir.Path("files")), std::set<std::string>{"A"});
+    if (c.stepBackFails)
+      EXPECT_EQ(undo(cut), 1u) << "the row failed";
+    else
+      ASSERT_EQ(WaitChild(StartChild([&] { return static_cast<int>(undo(cut)) + 10; })), 42);
+  }
+  EXPECT_FALSE(f.dir.Exists("files/a"));
+  EXPECT_EQ(f.Rows().size(), 1u) << "the file has left its names, and its line is kept";
+
+  EXPECT_EQ(undo(pass), 0u);
+  EXPECT_EQ(Names(f.dir.Path("files")), std::set<std::string>{"a"});
+  EXPECT_EQ(f.Content("a"), "a");
+  EXPECT_FALSE(f.LogExists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CutShortCaseChangeTest, testing::ValuesIn(kCutShortCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "ScriptedInteraction.h"
 #include "TestDir.h"
+#include "UFrmChinese.h"
+#include "UFrmDateTime.h"
 #include "UFrmEdit.h"
 #include "UFrmFix.h"
 #include "UFrmGarbled.h"
@@ -47,9 +49,15 @@ class AccessibleNamesTest : public QObject {
                 {"TFrmGarbled", "CmbEncoding", QStringLiteral("源编码")},
                 {"TFrmGarbled", "ChbInvalidBytes", QStringLiteral("名称中的非 UTF-8 字节")},
                 {"TFrmGarbled", "ChbMisdecoded", QStringLiteral("被误解码的名称")},
+                {"TFrmChinese", "CmbSimplifiedFrom", QStringLiteral("原文为")},
+                {"TFrmChinese", "CmbTraditionalTo", QStringLiteral("转换为")},
+                {"TFrmChinese", "CmbTone", QStringLiteral("声调")},
+                {"TFrmChinese", "CmbSeparator", QStringLiteral("分隔")},
                 {"TFrmInsertDelete", "TxtInsert", QStringLiteral("插入的文本")},
                 {"TFrmInsertDelete", "TxtCount", QStringLiteral("删除的个数")},
-                {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")}};
+                {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")},
+                {"TFrmDateTime", "CmbFormat", QStringLiteral("格式")},
+                {"TFrmDateTime", "ChbNumberSame", QStringLiteral("依次加上 _1、_2…")}};
     for (const auto& row : rows)
       QTest::newRow(QByteArray(row.dialog) + "." + row.control) << row.dialog << row.control << row.name;
   }
@@ -67,7 +75,9 @@ class AccessibleNamesTest : public QObject {
         {"TFrmEdit", [&] { return std::make_unique<TFrmEdit>(ui); }},
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
         {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
-        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }}};
+        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); }},
+        {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }},
+        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
     QVERIFY(w);

@@ -212,12 +212,15 @@ class TFrmHistoryTest : public QObject {
     QCOMPARE(list->columnWidth(2), 100);
   }
 
+  // Two runs within one second share one log, offered once.
   void deleteAsksThenDropsTheLogAndTheEntry() {
     HistoryFixture f;
     f.Run(kFirst, {{"a", "x"}});
-    f.Run(kFirst, {{"b", "y"}});  // the same second: offered twice
+    f.Run(kFirst, {{"b", "y"}});
+    f.Run(kFirst + 60, {{"c", "z"}});
     TFrmHistory d(f.ui, f.app);
-    QCOMPARE(Times(d).size(), 2);
+    QCOMPARE(Times(d), (QStringList{QString::fromStdString(HistoryStamp(kFirst + 60)),
+                                    QString::fromStdString(HistoryStamp(kFirst))}));
     Choose(d, 1);
     Click(d, "BtnDel");  // answered No
     QCOMPARE(f.ui.questions.back().text, QStringLiteral("确定要删除此重命名操作记录。"));
@@ -230,8 +233,41 @@ class TFrmHistoryTest : public QObject {
     QVERIFY(Rows(d).isEmpty());
     QCOMPARE(f.dir.Read("files/x"), std::string("a"));  // deleting renames nothing
     Choose(d, 0);
+    QCOMPARE(Rows(d), QStringList{"c|z|"});
+    QCOMPARE(TFrmHistory(f.ui, f.app).findChild<QComboBox*>("CmbFileNames")->count(), 1);
+    QCOMPARE(f.dir.Read("app/his.bin"), HistoryLogPath(f.app, HistoryStamp(kFirst + 60)) + "\r\n");
+  }
+
+  // A log whose name ends in a blank is another log than the one without it:
+  // the rows, the undo and the deletion each act on the log chosen.
+  void aLogWhoseNameEndsInABlankIsChosenByItsExactName() {
+    HistoryFixture f;
+    const std::string plain = "2020-01-01 10-00-00";
+    const std::string blank = plain + " ";
+    f.dir.Touch("files/p-new", "p");
+    f.dir.Touch("files/q-new", "q");
+    f.Log(plain, "p", "p-new");
+    f.Log(blank, "q", "q-new");
+    TFrmHistory d(f.ui, f.app);
+    QCOMPARE(Times(d).size(), 2);
+    Choose(d, 0);  // the newest registration: the name with the blank
+    QCOMPARE(Rows(d), QStringList{"q|q-new|"});
+    f.ui.answers.push_back(true);
+    Click(d, "BtnReturn");
     QVERIFY(Rows(d).isEmpty());
-    QVERIFY(TFrmHistory(f.ui, f.app).findChild<QComboBox*>("CmbFileNames")->count() == 0);
+    QCOMPARE(f.Content("q"), std::string("q"));
+    QVERIFY(!f.dir.Exists("app/history/" + blank + ".txt"));
+    QCOMPARE(f.Content("p-new"), std::string("p"));
+    QVERIFY(f.dir.Exists("app/history/" + plain + ".txt"));
+
+    f.Log(blank, "q", "q-again");
+    Choose(d, 1);
+    QCOMPARE(Rows(d), QStringList{"p|p-new|"});
+    Choose(d, 0);
+    f.ui.answers.push_back(true);
+    Click(d, "BtnDel");
+    QVERIFY(!f.dir.Exists("app/history/" + blank + ".txt"));
+    QVERIFY(f.dir.Exists("app/history/" + plain + ".txt"));
   }
 
   // Both names show as two replacement marks; the item's bytes still choose

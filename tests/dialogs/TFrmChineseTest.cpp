@@ -1,0 +1,168 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "ComboItems.h"
+#include "DialogChecks.h"
+#include "ScriptedInteraction.h"
+#include "UFrmChinese.h"
+
+using namespace quenlo;
+
+namespace {
+
+const char* const kRadios[] = {"RBtnToSimplified", "RBtnToTraditional", "RBtnPinyin", "RBtnHalfWidth"};
+
+template <class W>
+W* Find(QDialog& d, const char* name) {
+  W* w = d.findChild<W*>(name);
+  if (!w) qFatal("no control %s", name);
+  return w;
+}
+
+// What the dialog shows, as a choice, read from its controls.
+ChineseChoice Shown(QDialog& d) {
+  ChineseChoice shown;
+  for (int i = 0; i < 4; ++i)
+    if (Find<QRadioButton>(d, kRadios[i])->isChecked()) shown.conversion = static_cast<ChineseConversion>(i);
+  shown.simplifiedFrom = static_cast<ChineseVariant>(Find<QComboBox>(d, "CmbSimplifiedFrom")->currentIndex());
+  shown.traditionalTo = static_cast<ChineseVariant>(Find<QComboBox>(d, "CmbTraditionalTo")->currentIndex());
+  shown.pinyin.tone = static_cast<PinyinTone>(Find<QComboBox>(d, "CmbTone")->currentIndex());
+  shown.pinyin.separator = Find<QComboBox>(d, "CmbSeparator")->currentData().toString().toStdString();
+  shown.pinyin.capitalize = Find<QCheckBox>(d, "ChbCapitalize")->isChecked();
+  shown.pinyin.initialsOnly = Find<QCheckBox>(d, "ChbInitials")->isChecked();
+  shown.halfWidthPunctuation = Find<QCheckBox>(d, "ChbPunctuation")->isChecked();
+  return shown;
+}
+
+bool Same(const ChineseChoice& a, const ChineseChoice& b) {
+  return a.conversion == b.conversion && a.simplifiedFrom == b.simplifiedFrom && a.traditionalTo == b.traditionalTo &&
+         a.pinyin.tone == b.pinyin.tone && a.pinyin.separator == b.pinyin.separator &&
+         a.pinyin.capitalize == b.pinyin.capitalize && a.pinyin.initialsOnly == b.pinyin.initialsOnly &&
+         a.halfWidthPunctuation == b.halfWidthPunctuation;
+}
+
+}  // namespace
+
+class TFrmChineseTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void opensWithItsCaptionsPlacesAndDefaults() {
+    ScriptedInteraction ui;
+    TFrmChinese d(ui, ChineseChoice{});
+    QCOMPARE(d.windowTitle(), QStringLiteral("中文转换"));
+    CheckPlaces(d, {400, 320},
+                {{"GroupBox1", {16, 16, 368, 248}},
+                 {"RBtnToSimplified", {20, 28, 110, 17}},
+                 {"StaticText1", {140, 28, 45, 17}},
+                 {"CmbSimplifiedFrom", {190, 25, 160, 21}},
+                 {"RBtnToTraditional", {20, 60, 110, 17}},
+                 {"StaticText2", {140, 60, 45, 17}},
+                 {"CmbTraditionalTo", {190, 57, 160, 21}},
+                 {"RBtnPinyin", {20, 92, 110, 17}},
+                 {"StaticText3", {40, 121, 30, 17}},
+                 {"CmbTone", {75, 118, 90, 21}},
+                 {"StaticText4", {190, 121, 30, 17}},
+                 {"CmbSeparator", {225, 118, 90, 21}},
+                 {"ChbCapitalize", {40, 150, 120, 17}},
+                 {"ChbInitials", {190, 150, 120, 17}},
+                 {"RBtnHalfWidth", {20, 182, 110, 17}},
+                 {"ChbPunctuation", {40, 210, 200, 17}},
+                 {"BtnOK", {221, 280, 75, 25}},
+                 {"BtnCancel", {309, 280, 75, 25}}});
+    QCOMPARE(Find<QGroupBox>(d, "GroupBox1")->title(), QStringLiteral("转换方式"));
+    const QStringList radioTexts = {"繁体 → 简体", "简体 → 繁体", "汉字 → 拼音", "全角 → 半角"};
+    for (int i = 0; i < 4; ++i) QCOMPARE(Find<QRadioButton>(d, kRadios[i])->text(), radioTexts[i]);
+    const QStringList variants = {"通用", "台湾正体（含台湾用语）", "香港繁体"};
+    QCOMPARE(ComboItems(Find<QComboBox>(d, "CmbSimplifiedFrom")), variants);
+    QCOMPARE(ComboItems(Find<QComboBox>(d, "CmbTraditionalTo")), variants);
+    QCOMPARE(ComboItems(Find<QComboBox>(d, "CmbTone")), (QStringList{"不标", "符号", "数字"}));
+    QCOMPARE(ComboItems(Find<QComboBox>(d, "CmbSeparator")), (QStringList{"无", "空格", "_", "-"}));
+    QCOMPARE(Find<QLabel>(d, "StaticText3")->text(), QStringLiteral("声调"));
+    QCOMPARE(Find<QLabel>(d, "StaticText4")->text(), QStringLiteral("分隔"));
+    QCOMPARE(Find<QCheckBox>(d, "ChbCapitalize")->text(), QStringLiteral("首字母大写"));
+    QCOMPARE(Find<QCheckBox>(d, "ChbInitials")->text(), QStringLiteral("只用首字母"));
+    QCOMPARE(Find<QCheckBox>(d, "ChbPunctuation")->text(), QStringLiteral("中文标点也转换"));
+    for (QComboBox* box : d.findChildren<QComboBox*>()) QVERIFY(!box->isEditable());
+    // The defaults: 繁体 → 简体 通用, no tones, no separator, nothing checked.
+    QVERIFY(Same(Shown(d), ChineseChoice{}));
+    QVERIFY(Find<QComboBox>(d, "CmbTone")->isEnabled());
+    QVERIFY(Find<QPushButton>(d, "BtnOK")->isDefault());
+    QCOMPARE(TabOrder(d, "RBtnToSimplified"),
+             (QStringList{"RBtnToSimplified", "CmbSimplifiedFrom", "RBtnToTraditional", "CmbTraditionalTo",
+                          "RBtnPinyin", "CmbTone", "CmbSeparator", "ChbCapitalize", "ChbInitials", "RBtnHalfWidth",
+                          "ChbPunctuation", "BtnOK", "BtnCancel"}));
+  }
+
+  // The dialog opens with the choices it is given, and OK hands over what it
+  // shows; the same choices round trip for every conversion.
+  void opensWithTheLastChoicesAndOkHandsThemOver() {
+    ChineseChoice pinyin;
+    pinyin.conversion = ChineseConversion::ToPinyin;
+    pinyin.simplifiedFrom = ChineseVariant::HongKong;
+    pinyin.traditionalTo = ChineseVariant::Taiwan;
+    pinyin.pinyin = {PinyinTone::Number, "_", true, false};
+    ChineseChoice initials = pinyin;
+    initials.pinyin = {PinyinTone::Mark, " ", false, true};
+    ChineseChoice halfWidth;
+    halfWidth.conversion = ChineseConversion::ToHalfWidth;
+    halfWidth.halfWidthPunctuation = true;
+    ChineseChoice traditional;
+    traditional.conversion = ChineseConversion::ToTraditional;
+    traditional.traditionalTo = ChineseVariant::HongKong;
+    for (const ChineseChoice& last : {pinyin, initials, halfWidth, traditional, ChineseChoice{}}) {
+      ScriptedInteraction ui;
+      TFrmChinese d(ui, last);
+      QVERIFY(Same(Shown(d), last));
+      // Tones mean nothing for initials.
+      QCOMPARE(Find<QComboBox>(d, "CmbTone")->isEnabled(), !last.pinyin.initialsOnly);
+      Find<QPushButton>(d, "BtnOK")->click();
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QVERIFY(Same(d.Choice, last));
+      QVERIFY(ui.messages.empty());
+    }
+  }
+
+  // Choosing an option of a conversion chooses that conversion.
+  void anOptionChoosesItsConversion() {
+    ScriptedInteraction ui;
+    TFrmChinese d(ui, ChineseChoice{});
+    d.show();
+    Find<QCheckBox>(d, "ChbPunctuation")->click();
+    QVERIFY(Find<QRadioButton>(d, "RBtnHalfWidth")->isChecked());
+    Find<QCheckBox>(d, "ChbInitials")->click();
+    QVERIFY(Find<QRadioButton>(d, "RBtnPinyin")->isChecked());
+    QVERIFY(!Find<QComboBox>(d, "CmbTone")->isEnabled());
+    auto* variant = Find<QComboBox>(d, "CmbTraditionalTo");
+    variant->setFocus();
+    QTest::keyClick(variant, Qt::Key_Down);
+    QVERIFY(Find<QRadioButton>(d, "RBtnToTraditional")->isChecked());
+    Find<QPushButton>(d, "BtnOK")->click();
+    QCOMPARE(d.Choice.conversion, ChineseConversion::ToTraditional);
+    QCOMPARE(d.Choice.traditionalTo, ChineseVariant::Taiwan);
+    QVERIFY(d.Choice.pinyin.initialsOnly);
+    QVERIFY(d.Choice.halfWidthPunctuation);
+  }
+
+  void cancelAndTheCloseBoxReject() {
+    ScriptedInteraction ui;
+    TFrmChinese d(ui, ChineseChoice{});
+    d.show();
+    Find<QRadioButton>(d, "RBtnPinyin")->setChecked(true);
+    Find<QPushButton>(d, "BtnCancel")->click();
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    TFrmChinese closed(ui, ChineseChoice{});
+    closed.show();
+    closed.setResult(-1);
+    closed.close();
+    QCOMPARE(closed.result(), int(QDialog::Rejected));
+  }
+};
+
+QTEST_MAIN(TFrmChineseTest)
+#include "TFrmChineseTest.moc"
