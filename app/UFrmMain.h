@@ -120,6 +120,8 @@ class TFrmMain : public QMainWindow {
   // After a rule that keeps the names it cannot change soundly, or those of
   // files whose time it cannot read: says how many, in one message.
   void ReportKeptNames(std::size_t kept, std::size_t unreadable = 0);
+  // The status bar after a run that was stopped: how many entries it renamed.
+  void ShowStoppedRun(std::size_t renamed);
 
   Interaction& ui_;
   const std::string appFolder_;

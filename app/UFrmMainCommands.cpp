@@ -36,6 +36,7 @@
 #include "UFrmMain.h"
 #include "UFrmNewExt.h"
 #include "UFrmNum.h"
+#include "UFrmProgress.h"
 #include "UFrmReplace.h"
 #include "WorkFeedback.h"
 
@@ -50,17 +51,36 @@ void TFrmMain::RunBatchRename() {
   // Also after a failure of the history files the status bar tells how many
   // entries the run left, before the error is shown.
   StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在重命名"), [this] { RefreshStatusBar(); });
+  const std::size_t listed = list_.Count();
+  bool finished = true;
   const bool ran = ChangeHistory(ui_, this, [&] {
-    progress.Run([&](const Progress& step) {
-      ReshapeList([&] { BatchRenameFiles(list_, appFolder_, std::time(nullptr), step); });
-    });
+    finished = RunStoppable(ui_, this, QStringLiteral("正在重命名"), &progress,
+                            [&](const Progress& step, const StopRequest& stop) {
+                              ReshapeList([&] {
+                                BatchRenameFiles(list_, appFolder_, std::time(nullptr), step, kHistoryLockWait, stop);
+                              });
+                            });
   });
   if (!ran) return;
+  if (!finished) {
+    ShowStoppedRun(listed - list_.Count());
+    return;
+  }
   if (list_.Count() == 0)
     ui_.Message(this, Interaction::Icon::Information, QStringLiteral("提示"), QStringLiteral("批量重命名成功！"));
   else
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
                 QStringLiteral("操作结束，有 %1 个文件重命名没有成功！").arg(list_.Count()));
+}
+
+// The person stopped the run and needs no message box to learn it: the status
+// bar tells what the run did. Only entries it tried carry a failure text.
+void TFrmMain::ShowStoppedRun(std::size_t renamed) {
+  std::size_t failed = 0;
+  for (std::size_t pos = 0; pos < list_.Count(); ++pos) failed += !list_.EntryAt(pos).Status.empty();
+  QString text = QStringLiteral(" 已停止，已重命名 %1 个文件").arg(Grouped(renamed));
+  if (failed > 0) text += QStringLiteral("，%1 个失败").arg(Grouped(failed));
+  statusPanel_->setText(text);
 }
 
 // The undo works on the history files and the disk alone, never on the list.

@@ -2,14 +2,18 @@
 #include <QLabel>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <functional>
 #include <memory>
 
 #include "BatchRename.h"
 #include "Interaction.h"
 #include "TestDir.h"
+#include "UFrmProgress.h"
 #include "WorkFeedback.h"
 
 namespace {
@@ -40,31 +44,38 @@ struct RunSetup {
   }
 };
 
-// The batch run of kFiles files with and without the window's progress, in
-// turns on fresh files, so that both meet the disk alike. The counters give
-// each side's best time and the overhead of the best with progress over the
-// best without.
-void BM_BatchRunWithAndWithoutProgress(benchmark::State& state) {
-  NoPainting ui;
-  QLabel panel;
-  quenlo::StatusProgress progress(ui, panel, QStringLiteral("正在重命名"), [] {});
-  double without = 1e9, with = 1e9;
+// The process's processor time, user and system, in milliseconds: on a busy
+// machine it varies far less than the time on the clock.
+double ProcessorMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Runs the batch run of kFiles files once without progress and once through
+// withProgress, in turns on fresh files, so that both meet the disk alike. The
+// counters give each side's best time on the clock and in the processor, and
+// the overhead of the best with progress over the best without.
+using RunWithProgress = std::function<void(quenlo::RenameList& list, const std::string& app, std::time_t now)>;
+void CompareWithPlainRun(benchmark::State& state, const RunWithProgress& withProgress) {
+  double without = 1e9, with = 1e9, withoutCpu = 1e9, withCpu = 1e9;
   int turn = 0;
   for (auto _ : state) {
     for (int side = 0; side < 2; ++side) {
-      const bool withProgress = (side + turn) % 2 == 1;
+      const bool withSide = (side + turn) % 2 == 1;
       state.PauseTiming();
       RunSetup setup;
       QElapsedTimer clock;
+      const double cpuStart = ProcessorMs();
       clock.start();
-      if (withProgress)
-        progress.Run([&](const quenlo::Progress& step) {
-          quenlo::BatchRenameFiles(setup.list, setup.app, 1273000000 + turn, step);
-        });
+      if (withSide)
+        withProgress(setup.list, setup.app, 1273000000 + turn);
       else
         quenlo::BatchRenameFiles(setup.list, setup.app, 1273000000 + turn);
       const double ms = clock.nsecsElapsed() / 1e6;
-      (withProgress ? with : without) = std::min(withProgress ? with : without, ms);
+      const double cpuMs = ProcessorMs() - cpuStart;
+      (withSide ? with : without) = std::min(withSide ? with : without, ms);
+      (withSide ? withCpu : withoutCpu) = std::min(withSide ? withCpu : withoutCpu, cpuMs);
       if (setup.list.Count() != 0) state.SkipWithError("entries failed");
       state.ResumeTiming();
     }
@@ -73,8 +84,43 @@ void BM_BatchRunWithAndWithoutProgress(benchmark::State& state) {
   state.counters["without_ms"] = without;
   state.counters["with_ms"] = with;
   state.counters["overhead_pct"] = (with - without) / without * 100;
+  state.counters["cpu_overhead_pct"] = (withCpu - withoutCpu) / withoutCpu * 100;
+}
+
+// The window's progress in the status bar.
+void BM_BatchRunWithAndWithoutProgress(benchmark::State& state) {
+  NoPainting ui;
+  QLabel panel;
+  quenlo::StatusProgress progress(ui, panel, QStringLiteral("正在重命名"), [] {});
+  CompareWithPlainRun(state, [&](quenlo::RenameList& list, const std::string& app, std::time_t now) {
+    progress.Run([&](const quenlo::Progress& step) { quenlo::BatchRenameFiles(list, app, now, step); });
+  });
 }
 BENCHMARK(BM_BatchRunWithAndWithoutProgress)->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// The program's clock, one second ahead after its first read: stoppable
+// work opens its progress window at its first step.
+class WindowAtOnce : public quenlo::QtInteraction {
+ public:
+  qint64 SteadyClockMs() override { return QtInteraction::SteadyClockMs() + (read_++ > 0 ? 1000 : 0); }
+
+ private:
+  long read_ = 0;
+};
+
+// The progress window, up from the first file, painted and taking input as in
+// the program.
+void BM_BatchRunWithAndWithoutProgressWindow(benchmark::State& state) {
+  QWidget owner;
+  CompareWithPlainRun(state, [&](quenlo::RenameList& list, const std::string& app, std::time_t now) {
+    WindowAtOnce ui;
+    quenlo::RunStoppable(ui, &owner, QStringLiteral("正在重命名"), nullptr,
+                         [&](const quenlo::Progress& step, const quenlo::StopRequest& stop) {
+                           quenlo::BatchRenameFiles(list, app, now, step, quenlo::kHistoryLockWait, stop);
+                         });
+  });
+}
+BENCHMARK(BM_BatchRunWithAndWithoutProgressWindow)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // One step of the window's progress between two paints: what it adds to
 // every file of a run.
@@ -88,5 +134,22 @@ void BM_ProgressStep(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ProgressStep);
+
+// One step of a run under the progress window: the clock, and every 50 ms
+// the count, the bar and the window's input; what the window adds to every
+// file of a long run.
+void BM_ProgressWindowStep(benchmark::State& state) {
+  WindowAtOnce ui;
+  QWidget owner;
+  quenlo::RunStoppable(ui, &owner, QStringLiteral("正在重命名"), nullptr,
+                       [&](const quenlo::Progress& step, const quenlo::StopRequest& stop) {
+                         std::size_t done = 0;
+                         for (auto _ : state) {
+                           step(done++, kFiles);
+                           benchmark::DoNotOptimize(stop());
+                         }
+                       });
+}
+BENCHMARK(BM_ProgressWindowStep);
 
 }  // namespace

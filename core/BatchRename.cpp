@@ -61,10 +61,18 @@ bool RefusedForItsName(RenameEntry& entry) {
   return true;
 }
 
+// An entry that a stopped run did not reach was not tried: a text of an
+// earlier run would read as this run's failure.
+void ClearFailure(RenameEntry& entry) {
+  entry.Status.clear();
+  entry.FailureError = 0;
+  entry.FailureFault = NameFault::None;
+}
+
 }  // namespace
 
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now, const Progress& progress,
-                      std::chrono::milliseconds lockWait) {
+                      std::chrono::milliseconds lockWait, const StopRequest& stop) {
   // The home first: every history file, the lock included, lives in it, and on
   // a first run in the user's data folder it may not exist yet.
   MakeHistoryHome(appFolder);
@@ -85,6 +93,10 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
     const std::size_t total = order.Count();
     for (std::size_t step = 0; step < total; ++step) {
       if (progress) progress(step, total);
+      if (stop && stop()) {
+        for (std::size_t left = step; left < total; ++left) ClearFailure(list.EntryAt(order[left]));
+        break;
+      }
       const std::size_t pos = order[step];
       RenameEntry& entry = list.EntryAt(pos);
       if (RefusedForItsName(entry)) continue;

@@ -9,4 +9,8 @@ namespace quenlo {
 // done; may be empty.
 using Progress = std::function<void(std::size_t done, std::size_t total)>;
 
+// Asked between two steps of a long piece of work, after Progress heard of
+// the next one, whether to end the work there; may be empty.
+using StopRequest = std::function<bool()>;
+
 }  // namespace quenlo

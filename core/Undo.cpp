@@ -96,7 +96,7 @@ std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines) {
 }
 
 bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp,
-              const Progress& progress, std::chrono::milliseconds lockWait) {
+              const Progress& progress, std::chrono::milliseconds lockWait, const StopRequest& stop) {
   const HistoryLock lock(appFolder, lockWait);
   // Read again under the lock: the log may have grown since the dialog read it.
   const std::vector<HistoryLine> logLines = ReadHistoryLog(appFolder, stamp);
@@ -104,6 +104,14 @@ bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const st
   std::vector<bool> undone(rows.size(), false);
   for (std::size_t pos = rows.size(); pos-- > 0;) {
     if (progress) progress(rows.size() - 1 - pos, rows.size());
+    if (stop && stop()) {
+      // The rows not reached were not tried now: no text of an earlier try stays.
+      for (std::size_t left = 0; left <= pos; ++left) {
+        rows[left].Status.clear();
+        rows[left].FailureError = 0;
+      }
+      break;
+    }
     undone[pos] = UndoRowFile(rows[pos]);
   }
   std::vector<HistoryLine> undoneLines;

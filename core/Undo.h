@@ -38,11 +38,15 @@ std::vector<UndoRow> UndoRowsOf(std::vector<HistoryLine> lines);
 // deleted (and its lines taken out of the index) when none is left, so no
 // record is lost while its file still has its new name. The history is held from reading the log to rewriting it.
 // Returns false when the log could not be changed and stays as it was.
-// progress hears of every row before it is tried. While another window keeps
-// the history beyond lockWait, HistoryBusy is thrown; a failure to hold or
-// read it throws HistoryError; either way before any file is touched.
+// progress hears of every row before it is tried. When stop then answers
+// true, the undo ends there as a whole one does: the rows undone leave rows
+// and the log, and the rows not reached stay, their failure texts of an
+// earlier undo cleared. While another window keeps the history beyond
+// lockWait, HistoryBusy is thrown; a failure to hold or read it throws
+// HistoryError; either way before any file is touched.
 bool UndoRows(std::vector<UndoRow>& rows, const std::string& appFolder, const std::string& stamp,
-              const Progress& progress = {}, std::chrono::milliseconds lockWait = kHistoryLockWait);
+              const Progress& progress = {}, std::chrono::milliseconds lockWait = kHistoryLockWait,
+              const StopRequest& stop = {});
 
 // Deletes the stamp's log when there is one, and takes its lines out of the
 // index; false when the log could not be deleted.

@@ -37,6 +37,9 @@ class Interaction {
   virtual void OpenUrl(const QString& address) = 0;
   // Paints a widget at once, without taking input, while long work runs.
   virtual void Repaint(QWidget& widget) = 0;
+  // A steady clock in milliseconds: how long work has kept the person
+  // waiting, which decides when the work offers a window to stop it.
+  virtual qint64 SteadyClockMs() = 0;
 };
 
 // Shows an error that ended a command (what failed, the path and the system's
@@ -54,6 +57,7 @@ class QtInteraction : public Interaction {
   void ShowInFileManager(const QString& folder, const QString& file) override;
   void OpenUrl(const QString& address) override;
   void Repaint(QWidget& widget) override;
+  qint64 SteadyClockMs() override;
 
  private:
   QString pickFolder_;  // where the file dialog opens: the home folder, then the last one used

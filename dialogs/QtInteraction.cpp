@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTreeView>
 #include <QUrl>
+#include <chrono>
 
 #include "FileNameText.h"
 #include "Interaction.h"
@@ -175,5 +176,10 @@ void QtInteraction::ShowInFileManager(const QString& folder, const QString& file
 void QtInteraction::OpenUrl(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
 void QtInteraction::Repaint(QWidget& widget) { widget.repaint(); }
+
+qint64 QtInteraction::SteadyClockMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace quenlo

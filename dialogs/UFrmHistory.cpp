@@ -16,6 +16,7 @@
 #include "Interaction.h"
 #include "NamedControl.h"
 #include "ReportView.h"
+#include "UFrmProgress.h"
 #include "WorkFeedback.h"
 
 namespace quenlo {
@@ -189,9 +190,12 @@ void TFrmHistory::BtnReturnClick() {
   if (!ConfirmFor(QStringLiteral("确定要撤消重命名？"))) return;
   // A log that cannot be brought in line with the rows left stays as it was;
   // lines undone meanwhile then report their files missing.
+  // A stopped undo leaves the rows not reached in the list and in the log.
   ChangeHistory(ui_, this, [&] {
-    RunBusy(progress_, [&](const Progress& step) {
-      ChangeRows([&] { static_cast<void>(UndoRows(rows_, appFolder_, ChosenStamp(), step)); });
+    RunStoppable(ui_, this, QStringLiteral("正在撤消"), progress_, [&](const Progress& step, const StopRequest& stop) {
+      ChangeRows([&] {
+        static_cast<void>(UndoRows(rows_, appFolder_, ChosenStamp(), step, kHistoryLockWait, stop));
+      });
     });
   });
 }

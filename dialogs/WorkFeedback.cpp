@@ -12,10 +12,9 @@ namespace {
 
 constexpr qint64 kRepaintEveryMs = 100;
 
-// With its thousands grouped, as the interface writes numbers.
-QString Grouped(std::size_t number) { return InterfaceLocale().toString(static_cast<qulonglong>(number)); }
-
 }  // namespace
+
+QString Grouped(std::size_t number) { return InterfaceLocale().toString(static_cast<qulonglong>(number)); }
 
 BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 

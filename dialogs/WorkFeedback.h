@@ -13,6 +13,10 @@ namespace quenlo {
 
 class Interaction;
 
+// A number with its thousands grouped, as the interface writes numbers:
+// "12,345".
+QString Grouped(std::size_t number);
+
 // Shows the busy mouse pointer while it lives, however the work ends.
 class BusyCursor {
  public:

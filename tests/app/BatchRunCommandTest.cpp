@@ -1,19 +1,54 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include "FaultInjection.h"
 #include "History.h"
 #include "MainWindowFixture.h"
 #include "OtherWindow.h"
 #include "ProductInfo.h"
+#include "ProgressWindow.h"
 
 using namespace quenlo;
+
+namespace {
+
+// Files files/0 to files/5, each holding its own name, listed and planned to
+// get "-new" added.
+void AddSixPlanned(MainWindowFixture& f) {
+  QStringList files;
+  for (int i = 0; i < 6; ++i)
+    files << QString::fromStdString(f.dir.Touch("files/" + std::to_string(i), std::to_string(i)));
+  f.Add(files);
+  for (std::size_t i = 0; i < 6; ++i) f.window.List().EntryAt(i).NewName += "-new";
+}
+
+// Undoes the newest run through the undo dialog, answering Yes, and hands the
+// dialog to then before it closes.
+void UndoNewestRun(MainWindowFixture& f, const std::function<void(QDialog&)>& then = {}) {
+  f.ui.dialogs.push_back([&f, then](QDialog& d) {
+    auto* times = d.findChild<QComboBox*>("CmbFileNames");
+    times->setCurrentIndex(0);
+    emit times->activated(0);
+    f.ui.answers.push_back(true);
+    d.findChild<QPushButton*>("BtnReturn")->click();
+    if (then) then(d);
+    return int(QDialog::Rejected);
+  });
+  f.window.MenuExec_CancelClick();
+}
+
+}  // namespace
 
 class BatchRunCommandTest : public QObject {
   Q_OBJECT
@@ -103,22 +138,111 @@ class BatchRunCommandTest : public QObject {
     f.window.RunBatchRename();
     f.ui.paints.clear();
     QString statusAfterUndo;
-    f.ui.dialogs.push_back([&](QDialog& d) {
-      auto* times = d.findChild<QComboBox*>("CmbFileNames");
-      times->setCurrentIndex(0);
-      emit times->activated(0);
-      f.ui.answers.push_back(true);
-      d.findChild<QPushButton*>("BtnReturn")->click();
-      statusAfterUndo = f.Status();
-      return int(QDialog::Rejected);
-    });
-    f.window.MenuExec_CancelClick();
+    UndoNewestRun(f, [&](QDialog&) { statusAfterUndo = f.Status(); });
     QVERIFY(f.dir.Exists("files/a.txt"));
     QVERIFY(!f.ui.paints.empty());
     QCOMPARE(f.ui.paints[0].text, QStringLiteral(" 正在撤消 0 / 2"));
     QVERIFY(f.ui.paints[0].busy);
     QCOMPARE(statusAfterUndo, QStringLiteral(" 就绪..."));
     QVERIFY(!QGuiApplication::overrideCursor());
+  }
+
+  // A run of more than a second offers its progress window, and 停止 ends it
+  // after the file it is on. Meanwhile the main window takes neither clicks
+  // nor keys. What ran is logged and can be undone; the entries not reached
+  // stay without a text, also one an earlier run left; the status bar tells
+  // what the run did, and no message box interrupts.
+  void aLongRunStopsAfterTheCurrentFileAndCanBeUndone() {
+    MainWindowFixture f;
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    AddSixPlanned(f);
+    f.dir.Touch("files/4-new", "taken");
+    f.window.List().EntryAt(0).Status = "失败";  // left by an earlier run
+    f.window.List().EntryAt(0).FailureError = EACCES;
+    // Input as the window system hands it to the main window: a click on
+    // 添加文件 and its key each open the file dialog, unscripted, and a drop
+    // of a path that does not exist onto the list is refused in a message.
+    QWindow* main = f.window.windowHandle();
+    const QPoint add = f.window.findChild<QWidget*>("ToolButton1")->mapTo(&f.window, QPoint(8, 8));
+    const QPoint list = f.List()->viewport()->mapTo(&f.window, f.List()->viewport()->rect().center());
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile("/nowhere/dropped.txt")});
+    const auto tryInput = [&] {
+      QTest::mouseClick(main, Qt::LeftButton, {}, add);
+      QTest::keyClick(main, Qt::Key_O, Qt::ControlModifier);
+      QDragEnterEvent enter(list, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(main, &enter);
+      QDropEvent drop(list, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(main, &drop);
+    };
+    tryInput();
+    QCOMPARE(f.ui.unscripted, 2);
+    QCOMPARE(f.ui.messages.size(), size_t(1));
+    f.ui.messages.clear();
+
+    f.ui.clock = ThirdOfASecondPerRead();
+    QString shown;
+    const WhenProgressWindowOpens person([&](TFrmProgress& window) {
+      shown = window.windowTitle() + " " + window.findChild<QLabel*>("LblDone")->text();
+      tryInput();
+      window.findChild<QPushButton*>("BtnStop")->click();
+    });
+    f.window.findChild<QAction*>("MenuExec_Run")->trigger();
+    QVERIFY(person.Came());
+    QCOMPARE(shown, QStringLiteral("正在重命名 3 / 6"));
+    QCOMPARE(f.ui.unscripted, 2);
+    QVERIFY(f.ui.messages.empty());
+    QCOMPARE(f.Status(), QStringLiteral(" 已停止，已重命名 2 个文件，1 个失败"));
+    QStringList left;
+    for (int row = 0; row < f.List()->model()->rowCount(); ++row)
+      left << f.List()->model()->index(row, 0).data().toString() + ":" +
+                  f.List()->model()->index(row, 4).data().toString();
+    QCOMPARE(left, (QStringList{"0:", "1:", "2:", "4:失败"}));
+    for (const char* name : {"0", "1", "2", "4"}) QCOMPARE(f.dir.Read(std::string("files/") + name), std::string(name));
+    QCOMPARE(f.dir.Read("files/5-new"), std::string("5"));
+    QCOMPARE(f.dir.Read("files/3-new"), std::string("3"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    f.ui.clock = [] { return qint64(0); };
+    UndoNewestRun(f);
+    for (const char* name : {"3", "4", "5"}) QCOMPARE(f.dir.Read(std::string("files/") + name), std::string(name));
+    QCOMPARE(f.dir.Read("files/4-new"), std::string("taken"));
+    QVERIFY(ListHistoryLogs(f.dir.Path()).empty());
+  }
+
+  // A long undo stopped with Esc: the rows undone leave the dialog and the
+  // log, the others stay in both.
+  void aLongUndoStopsAndKeepsTheRowsNotReached() {
+    MainWindowFixture f;
+    AddSixPlanned(f);
+    f.window.RunBatchRename();
+    QCOMPARE(f.window.List().Count(), 0u);
+
+    f.ui.clock = ThirdOfASecondPerRead();
+    QString caption;
+    const WhenProgressWindowOpens person([&](TFrmProgress& window) {
+      caption = window.windowTitle();
+      QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    QStringList rowsLeft;
+    UndoNewestRun(f, [&](QDialog& d) {
+      const QAbstractItemModel* rows = d.findChild<QTableView*>("LvFiles")->model();
+      for (int row = 0; row < rows->rowCount(); ++row)
+        rowsLeft << rows->index(row, 0).data().toString() + ":" + rows->index(row, 2).data().toString();
+    });
+    QVERIFY(person.Came());
+    QCOMPARE(caption, QStringLiteral("正在撤消"));
+    // The log holds the run's order, from the bottom entry up; the undo walks
+    // it backwards and stopped before its fourth row.
+    QCOMPARE(rowsLeft, (QStringList{"5:", "4:", "3:"}));
+    for (const char* name : {"0", "1", "2"}) QCOMPARE(f.dir.Read(std::string("files/") + name), std::string(name));
+    for (const char* name : {"3", "4", "5"})
+      QCOMPARE(f.dir.Read(std::string("files/") + name + "-new"), std::string(name));
+    const std::vector<std::string> logs = ListHistoryLogs(f.dir.Path());
+    QCOMPARE(logs.size(), size_t(1));
+    QCOMPARE(ReadHistoryLog(f.dir.Path(), logs[0]).size(), size_t(3));
   }
 
   void aBlockedHistoryFolderShowsTheErrorAndTouchesNothing() {

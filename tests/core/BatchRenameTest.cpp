@@ -20,6 +20,7 @@
 #include "OtherWindow.h"
 #include "Replacement.h"
 #include "RunFixture.h"
+#include "Undo.h"
 
 using namespace quenlo;
 
@@ -89,6 +90,39 @@ TEST(BatchRenameTest, FailedEntriesKeepTheErrorAndEveryEntryIsReported) {
   EXPECT_EQ(errors, (std::vector<std::pair<std::string, int>>{
                         {"gone", ENOENT}, {"taken", EEXIST}, {"other", EEXIST}, {"denied", EROFS}}));
   EXPECT_EQ(reported, (Pairs{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}}));
+}
+
+// Stopped before its third entry, once progress has heard of it: the two
+// entries tried are done as in a whole run (a success logged and registered,
+// a failure with this run's text), the three not reached keep their files and
+// plans and lose a failure text of an earlier run, and undoing the log brings
+// back exactly the part that ran.
+TEST(BatchRenameTest, AStoppedRunKeepsWhatItDidAndLeavesTheRestUntried) {
+  BatchFixture f;
+  f.Plan({{"a", "a2"}, {"b", "b2"}, {"c", "c2"}, {"taken", "d"}, {"e", "e2"}});
+  f.dir.Touch("files/d");
+  f.list.EntryAt(0).Status = kStatusRenameFailed;  // left by an earlier run
+  f.list.EntryAt(0).FailureError = EACCES;
+  f.list.EntryAt(1).Status = kStatusRenameFailed;
+  f.list.EntryAt(1).FailureFault = NameFault::HoldsSeparator;
+  std::size_t heard = 0;
+  BatchRenameFiles(
+      f.list, f.app, kNow, [&](std::size_t done, std::size_t) { heard = done; }, kHistoryLockWait,
+      [&] { return heard == 2; });
+  EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"a:", "b:", "c:", "taken:失败"}));
+  EXPECT_EQ(f.list.EntryAt(0).FailureError, 0);
+  EXPECT_EQ(f.list.EntryAt(1).FailureFault, NameFault::None);
+  EXPECT_EQ(f.list.EntryAt(2).NewName, "c2");
+  for (const char* name : {"a", "b", "c", "taken"}) EXPECT_EQ(f.Content(name), name);
+  EXPECT_EQ(f.Content("e2"), "e");
+  EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("e", "e2")});
+  EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)});
+
+  auto rows = UndoRowsOf(f.Log());
+  EXPECT_TRUE(UndoRows(rows, f.app, HistoryStamp(kNow)));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(f.Content("e"), "e");
+  EXPECT_FALSE(f.dir.Exists("files/e2"));
 }
 
 TEST(BatchRenameTest, AChainCompletesInOneRunOnlyWhenTheFreedNameIsTakenLater) {

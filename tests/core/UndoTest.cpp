@@ -135,6 +135,33 @@ TEST(UndoTest, FailedRowsKeepTheErrorAndEveryRowIsReported) {
   EXPECT_EQ(reported, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 3}, {2, 3}}));
 }
 
+// Stopped before its third row: the two rows undone leave the rows and the
+// log, the rows not reached stay in both without the text of an earlier try,
+// and the next undo finishes the job.
+TEST(UndoTest, AStoppedUndoKeepsTheRowsNotReachedInTheLog) {
+  UndoFixture f;
+  f.Run({{"a", "w"}, {"b", "x"}, {"c", "y"}, {"d", "z"}});
+  auto rows = f.Rows();  // the run's order: d, c, b, a
+  rows[0].Status = kUndoStatusFailed;  // left by an earlier try in the same dialog
+  rows[0].FailureError = EEXIST;
+  std::size_t heard = 0;
+  EXPECT_TRUE(UndoRows(
+      rows, f.app, f.stamp, [&](std::size_t done, std::size_t) { heard = done; }, kHistoryLockWait,
+      [&] { return heard == 2; }));
+  EXPECT_EQ(f.Statuses(rows), (std::vector<std::string>{"d>z:", "c>y:"}));
+  EXPECT_EQ(rows[0].FailureError, 0);
+  EXPECT_EQ(f.Content("a"), "a");
+  EXPECT_EQ(f.Content("b"), "b");
+  EXPECT_EQ(f.Content("y"), "c");
+  EXPECT_EQ(f.Statuses(f.Rows()), (std::vector<std::string>{"d>z:", "c>y:"}));
+
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(f.Content("c"), "c");
+  EXPECT_EQ(f.Content("d"), "d");
+  EXPECT_FALSE(f.LogExists());
+}
+
 TEST(UndoTest, AChainIsUnwoundInOnePass) {
   UndoFixture f;
   f.Run({{"1", "2"}, {"2", "3"}, {"3", "4"}});  // the lowest entry frees its name first

@@ -43,6 +43,9 @@ class ScriptedInteraction : public quenlo::Interaction {
   std::vector<QString> folderPickStarts;  // where each folder picker opened
   std::vector<Painted> paints;
   int unscripted = 0;
+  // The steady clock: it stands still, so that long work never offers its
+  // progress window, unless a test moves it.
+  std::function<qint64()> clock = [] { return qint64(0); };
 
   void Message(QWidget*, Icon icon, const QString& title, const QString& text) override {
     messages.push_back({icon, title, text});
@@ -74,6 +77,7 @@ class ScriptedInteraction : public quenlo::Interaction {
     const QCursor* pointer = QGuiApplication::overrideCursor();
     paints.push_back({label ? label->text() : QString(), pointer && pointer->shape() == Qt::WaitCursor});
   }
+  qint64 SteadyClockMs() override { return clock(); }
 
  private:
   template <class T>
