@@ -96,6 +96,40 @@ TEST(UndoTest, ATreeOfFoldersAndFilesComesBackExactly) {
   EXPECT_FALSE(f.LogExists());
 }
 
+// A tree's run stopped half-way, after the innermost folder and its file but
+// before the files and the folder above them: the folder not reached keeps
+// its old name, so the entries left in the list are found there by a later
+// run, and undoing what ran brings the tree back exactly.
+TEST(UndoTest, ATreeRunStoppedHalfWayComesBackExactly) {
+  UndoFixture f;
+  f.dir.Touch("files/專輯/01 曲.flac", "1");
+  f.dir.Touch("files/專輯/02 曲.flac", "2");
+  f.dir.Touch("files/專輯/內/03 曲.flac", "3");
+  const auto before = f.Snapshot();
+
+  RenameList list;
+  f.TakeTree(list);
+  for (const auto& [from, to] : {std::pair{"專輯", "专辑"}, {"曲", "歌"}, {"內", "内"}})
+    ApplyReplace(list, from, to, false);
+  std::size_t heard = 0;
+  BatchRenameFiles(
+      list, f.app, kNow, [&](std::size_t done, std::size_t) { heard = done; }, kHistoryLockWait,
+      [&] { return heard == 2; });
+  std::vector<std::string> left;
+  for (std::size_t i = 0; i < list.Count(); ++i)
+    left.push_back(list.EntryAt(i).OldFullPath() + ">" + list.EntryAt(i).NewName + ":" + list.EntryAt(i).Status);
+  EXPECT_EQ(left, (std::vector<std::string>{f.dir.Path("files/專輯") + ">专辑:",
+                                            f.dir.Path("files/專輯/01 曲.flac") + ">01 歌:",
+                                            f.dir.Path("files/專輯/02 曲.flac") + ">02 歌:"}));
+  EXPECT_EQ(f.Content("專輯/内/03 歌.flac"), "3");
+
+  auto rows = f.Rows();
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(f.Snapshot(), before);
+}
+
 TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {
   UndoFixture f;
   f.Run({{"a", "x"}, {"b", "y"}, {"c", "z"}});
