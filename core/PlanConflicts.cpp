@@ -7,6 +7,7 @@
 
 #include "FileSystem.h"
 #include "RunOrder.h"
+#include "Text.h"
 
 namespace quenlo {
 
@@ -48,25 +49,10 @@ bool SamePath(const Parts& a, const Parts& b) {
   }
 }
 
-// Bytes as a number, the first byte lowest, on any machine.
-std::uint64_t Load64(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
-std::uint64_t Load32(const char* p) {
-  std::uint32_t word;
-  std::memcpy(&word, p, 4);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
-  return word;
-}
-
 // The bytes p[0 .. n), n from 0 to 7, as a number, the first byte lowest.
 std::uint64_t LoadShort(const char* p, std::size_t n) {
   // Two loads that overlap cover every byte once or twice, to the same bits.
-  if (n >= 4) return Load32(p) | Load32(p + n - 4) << (8 * (n - 4));
+  if (n >= 4) return LoadBytes32(p) | LoadBytes32(p + n - 4) << (8 * (n - 4));
   if (n == 0) return 0;
   const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
   return byte(0) | byte(n / 2) | byte(n - 1);
@@ -90,7 +76,7 @@ class PathHash {
       p += k;
       n -= k;
     }
-    for (; n >= 8; p += 8, n -= 8) Mix(Load64(p));
+    for (; n >= 8; p += 8, n -= 8) Mix(LoadBytes64(p));
     pending_ = LoadShort(p, n);
     filled_ = n;
   }

@@ -16,18 +16,6 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
   return (word - kOnes) & ~word & (kOnes << 7);
 }
 
-std::uint64_t Load64(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
-}
-
-std::uint64_t Load32(const char* p) {
-  std::uint32_t word;
-  std::memcpy(&word, p, 4);
-  return word;
-}
-
 // Words that together hold every byte of text, some twice, and nothing else:
 // loads that overlap rather than a loop over the last bytes.
 template <class Look>
@@ -35,10 +23,10 @@ void ForEachWord(std::string_view text, Look look) {
   const char* p = text.data();
   const std::size_t n = text.size();
   if (n >= 8) {
-    for (std::size_t i = 0; i + 8 < n; i += 8) look(Load64(p + i));
-    look(Load64(p + n - 8));
+    for (std::size_t i = 0; i + 8 < n; i += 8) look(LoadBytes64(p + i));
+    look(LoadBytes64(p + n - 8));
   } else if (n >= 4) {
-    look(Load32(p) | Load32(p + n - 4) << 32);
+    look(LoadBytes32(p) | LoadBytes32(p + n - 4) << 32);
   } else if (n > 0) {
     const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
     look(byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16 | (kOnes * 'a') << 24);  // 'a' fills the rest

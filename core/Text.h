@@ -1,10 +1,29 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quenlo {
+
+// Eight or four bytes from p as a number, the first byte lowest on any
+// machine: for looking at several bytes of a text in one step.
+inline std::uint64_t LoadBytes64(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+inline std::uint64_t LoadBytes32(const char* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, 4);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  return word;
+}
 
 // Names are the file system's own bytes (UTF-8 on Linux). Every byte below 0x80
 // is a whole character there, and no byte of a multi-byte sequence or of an
