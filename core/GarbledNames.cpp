@@ -5,7 +5,6 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -79,10 +78,6 @@ ByteOfChar Cp437() {
   // ICU reads 0xE6 as the Greek mu; most tools show the micro sign there.
   page.Add(U'µ', 0xE6);
   return page;
-}
-
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool IsAsciiLetter(char c) { return AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z'; }

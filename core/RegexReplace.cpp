@@ -3,7 +3,6 @@
 #include <unicode/regex.h>
 #include <unicode/utext.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -99,7 +98,7 @@ class RegexReplacer::Impl {
     // ICU matches UTF-16 text fastest; an ASCII name is widened unit for unit
     // and any other is read as UTF-8. Either way the text's indexes are byte
     // positions, so the name is cut and copied as its own bytes.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (IsAscii(text)) {
       units_.assign(text.begin(), text.end());
       utext_openUChars(&text_, units_.data(), static_cast<std::int64_t>(units_.size()), &status);
     } else {

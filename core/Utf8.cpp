@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+
 namespace quenlo {
 
 Utf8Char DecodeChar(std::string_view text, std::size_t pos) {
@@ -26,6 +28,10 @@ bool IsValidUtf8(std::string_view text) {
     pos += c.length;
   }
   return true;
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 char32_t SimpleUpper(char32_t code) {

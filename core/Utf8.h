@@ -33,6 +33,8 @@ void ForEachChar(std::string_view text, OnChar&& onChar) {
 
 // True when every byte of text belongs to a valid UTF-8 sequence.
 bool IsValidUtf8(std::string_view text);
+// True when every byte of text is below 0x80: each is a whole character.
+bool IsAscii(std::string_view text);
 
 // The locale-independent simple upper-case mapping: one character to exactly
 // one character (Unicode simple case mapping). Invalid bytes stay as they are.
