@@ -7,6 +7,7 @@
 
 #include "ChineseConversion.h"
 #include "PathIntake.h"
+#include "Progress.h"
 #include "RenameList.h"
 
 class QDragMoveEvent;
@@ -112,6 +113,9 @@ class TFrmMain : public QMainWindow {
   void ReshapeList(const std::function<void()>& change);
   // Runs a change of the entries' fields in place, as one change of the view.
   void ChangeNames(const std::function<void()>& change);
+  // Likewise for a rule that takes a while over many names: with the busy
+  // pointer, and its progress in the status bar under doing ("正在转换").
+  void ChangeNamesWithProgress(const QString& doing, const std::function<void(const Progress&)>& change);
   void ShowListSelection();
   // Takes paths in with the busy pointer and adds what they hold to the list;
   // the paths that added nothing are then listed in one message, each with

@@ -122,6 +122,11 @@ void TFrmMain::MenuEdit_InsertDeleteClick() {
   ReportKeptNames(kept);
 }
 
+void TFrmMain::ChangeNamesWithProgress(const QString& doing, const std::function<void(const Progress&)>& change) {
+  StatusProgress progress(ui_, *statusPanel_, doing, [this] { RefreshStatusBar(); });
+  progress.Run([&](const Progress& step) { ChangeNames([&] { change(step); }); });
+}
+
 void TFrmMain::ReportKeptNames(std::size_t kept, std::size_t unreadable) {
   QStringList why;
   if (unreadable > 0) why << QStringLiteral("有 %1 个文件无法读取时间，名称未改变。").arg(unreadable);
@@ -145,9 +150,8 @@ void TFrmMain::MenuEdit_ReplaceClick() {
   // status bar shows meanwhile that the program works.
   std::size_t kept = 0;
   try {
-    StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在替换"), [this] { RefreshStatusBar(); });
-    progress.Run([&](const Progress& step) {
-      ChangeNames([&] { kept = ApplyRegexReplace(list_, dialog.OldText, dialog.NewText, dialog.IgnoreCase, step); });
+    ChangeNamesWithProgress(QStringLiteral("正在替换"), [&](const Progress& step) {
+      kept = ApplyRegexReplace(list_, dialog.OldText, dialog.NewText, dialog.IgnoreCase, step);
     });
   } catch (const RegexError& error) {
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QString::fromUtf8(error.what()));
@@ -196,11 +200,10 @@ void TFrmMain::MenuEdit_ChineseClick() {
   TFrmChinese dialog(ui_, chineseChoice_, this);
   if (ui_.Run(dialog) != QDialog::Accepted) return;
   chineseChoice_ = dialog.Choice;
-  StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在转换"), [this] { RefreshStatusBar(); });
   std::size_t kept = 0;
   try {
-    progress.Run([&](const Progress& step) {
-      ChangeNames([&] { kept = ApplyChineseConversion(list_, chineseData_, chineseChoice_, step); });
+    ChangeNamesWithProgress(QStringLiteral("正在转换"), [&](const Progress& step) {
+      kept = ApplyChineseConversion(list_, chineseData_, chineseChoice_, step);
     });
   } catch (const ChineseDataMissing& missing) {
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
@@ -218,11 +221,8 @@ void TFrmMain::MenuEdit_DateTimeClick() {
   dialog.UnreadableKinds = KindsWithoutReader(list_, IsoMediaReadable());
   if (ui_.Run(dialog) != QDialog::Accepted) return;
   DateTimeNamingOutcome outcome;
-  StatusProgress progress(ui_, *statusPanel_, QStringLiteral("正在读取时间"), [this] { RefreshStatusBar(); });
-  progress.Run([&](const Progress& step) {
-    ChangeNames([&] {
-      outcome = ApplyDateTimeNames(list_, dialog.Source, dialog.Format, dialog.Placement, dialog.NumberSameTimes, step);
-    });
+  ChangeNamesWithProgress(QStringLiteral("正在读取时间"), [&](const Progress& step) {
+    outcome = ApplyDateTimeNames(list_, dialog.Source, dialog.Format, dialog.Placement, dialog.NumberSameTimes, step);
   });
   ReportKeptNames(outcome.Unsound, outcome.Unreadable);
 }

@@ -45,6 +45,10 @@ class Interaction {
 // Shows an error that ended a command (what failed, the path and the system's
 // reason) in an error box; the program goes on.
 void ShowError(Interaction& ui, QWidget* owner, const std::exception& error);
+// Refuses what was typed or chosen in control: a warning with text over the
+// control's window, then the focus back in the control, so that the dialog
+// stays open for another try.
+void RefuseInput(Interaction& ui, QWidget& control, const QString& text);
 
 // The real interaction with a person and the desktop.
 class QtInteraction : public Interaction {

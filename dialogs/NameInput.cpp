@@ -14,8 +14,7 @@ bool AcceptsNameText(Interaction& ui, QLineEdit& box, std::string_view text) {
   // Only the separator counts: an empty text or a dot is a fine part of a name.
   const NameFault fault = PlannedNameFault(text, {});
   if (fault != NameFault::HoldsSeparator) return true;
-  ui.Message(box.window(), Interaction::Icon::Warning, QStringLiteral("提示"), NameFaultMessage(fault));
-  box.setFocus();
+  RefuseInput(ui, box, NameFaultMessage(fault));
   return false;
 }
 

@@ -127,6 +127,11 @@ void ShowError(Interaction& ui, QWidget* owner, const std::exception& error) {
   ui.Message(owner, Interaction::Icon::Critical, kProductName, QString::fromUtf8(error.what()));
 }
 
+void RefuseInput(Interaction& ui, QWidget& control, const QString& text) {
+  ui.Message(control.window(), Interaction::Icon::Warning, QStringLiteral("提示"), text);
+  control.setFocus();
+}
+
 void QtInteraction::Message(QWidget* owner, Icon icon, const QString& title, const QString& text) {
   ShowBox(owner, BoxIcon(icon), title, text, QMessageBox::Ok, QMessageBox::Ok);
 }

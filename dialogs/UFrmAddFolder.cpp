@@ -69,18 +69,14 @@ void TFrmAddFolder::BtnBrowseClick() {
 
 void TFrmAddFolder::BtnOKClick() {
   Folder = TypedFolder();
-  if (Folder.empty()) return Refuse(QStringLiteral("请选择要添加的文件夹。"));
-  if (Folder.front() != kPathSeparator) return Refuse(QStringLiteral("请输入文件夹的完整路径。"));
-  if (!fs::FolderExists(Folder)) return Refuse(QStringLiteral("文件夹不存在。"));
+  if (Folder.empty()) return RefuseInput(ui_, *TxtFolder, QStringLiteral("请选择要添加的文件夹。"));
+  if (Folder.front() != kPathSeparator)
+    return RefuseInput(ui_, *TxtFolder, QStringLiteral("请输入文件夹的完整路径。"));
+  if (!fs::FolderExists(Folder)) return RefuseInput(ui_, *TxtFolder, QStringLiteral("文件夹不存在。"));
   Options.Subfolders = ChbSubfolders->isChecked();
   Options.Folders = ChbFolders->isChecked();
   Options.Hidden = ChbHidden->isChecked();
   accept();
-}
-
-void TFrmAddFolder::Refuse(const QString& text) {
-  ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), text);
-  TxtFolder->setFocus();
 }
 
 }  // namespace quenlo

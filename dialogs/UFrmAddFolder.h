@@ -35,8 +35,6 @@ class TFrmAddFolder : public QDialog {
  private:
   // The typed folder without codes 0 to 32 at either end.
   std::string TypedFolder() const;
-  // Shows a refusal and puts the focus back into TxtFolder; the dialog stays open.
-  void Refuse(const QString& text);
 
   Interaction& ui_;
   QLineEdit* TxtFolder;

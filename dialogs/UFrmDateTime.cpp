@@ -91,19 +91,14 @@ void TFrmDateTime::CmbFormatChange() {
 
 void TFrmDateTime::BtnOKClick() {
   const QString format = CmbFormat->currentText();
-  if (const QString fault = FormatFault(format); !fault.isEmpty()) {
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), fault);
-    CmbFormat->setFocus();
-    return;
-  }
+  if (const QString fault = FormatFault(format); !fault.isEmpty()) return RefuseInput(ui_, *CmbFormat, fault);
   if (RBtnTaken->isChecked() && !UnreadableKinds.empty()) {
     QStringList kinds;
     for (const std::string& kind : UnreadableKinds) kinds << QString::fromStdString(kind);
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
-                QStringLiteral("本机的 libexiv2 不支持 %1 格式，无法读取这些文件的拍摄时间。请改用修改时间。")
-                    .arg(kinds.join(QStringLiteral("、"))));
-    RBtnTaken->setFocus();
-    return;
+    return RefuseInput(
+        ui_, *RBtnTaken,
+        QStringLiteral("本机的 libexiv2 不支持 %1 格式，无法读取这些文件的拍摄时间。请改用修改时间。")
+            .arg(kinds.join(QStringLiteral("、"))));
   }
   Source = RBtnTaken->isChecked() ? TimeSource::TakenElseModified : TimeSource::Modified;
   Format = format.toStdString();

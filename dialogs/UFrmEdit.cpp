@@ -59,17 +59,13 @@ void TFrmEdit::FormShow() {
 
 void TFrmEdit::BtnOKClick() {
   NewFileName = std::string(Trim(QFile::encodeName(TxtNew->text()).toStdString()));
-  if (NewFileName.empty()) return Refuse(QStringLiteral("新文件名不可以为空。"));
-  if (NewFileName == OldFileName) return Refuse(QStringLiteral("原文件名与新文件名相同，请重新输入新文件名。"));
+  if (NewFileName.empty()) return RefuseInput(ui_, *TxtNew, QStringLiteral("新文件名不可以为空。"));
+  if (NewFileName == OldFileName)
+    return RefuseInput(ui_, *TxtNew, QStringLiteral("原文件名与新文件名相同，请重新输入新文件名。"));
   // "/" would move the file into another folder; "." and ".." name folders.
   if (const NameFault fault = PlannedNameFault(NewFileName, {}); fault != NameFault::None)
-    return Refuse(NameFaultMessage(fault));
+    return RefuseInput(ui_, *TxtNew, NameFaultMessage(fault));
   accept();
-}
-
-void TFrmEdit::Refuse(const QString& text) {
-  ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), text);
-  TxtNew->setFocus();
 }
 
 }  // namespace quenlo

@@ -31,9 +31,6 @@ class TFrmEdit : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // Shows a refusal and puts the focus back into TxtNew; the dialog stays open.
-  void Refuse(const QString& text);
-
   Interaction& ui_;
   QLineEdit* TxtOld;
   QLineEdit* TxtNew;

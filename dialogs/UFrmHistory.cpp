@@ -169,8 +169,7 @@ std::string TFrmHistory::ChosenStamp() const {
 
 bool TFrmHistory::ConfirmFor(const QString& question) {
   if (ChosenStamp().empty()) {
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QStringLiteral("请先进行时间选择。"));
-    CmbFileNames->setFocus();
+    RefuseInput(ui_, *CmbFileNames, QStringLiteral("请先进行时间选择。"));
     return false;
   }
   return ui_.Ask(this, QStringLiteral("提示"), question);

@@ -72,17 +72,13 @@ TFrmInsertDelete::TFrmInsertDelete(Interaction& ui, QWidget* parent) : QDialog(p
 }
 
 void TFrmInsertDelete::BtnOKClick() {
-  const auto refuse = [this](QLineEdit* box, const QString& text) {
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), text);
-    box->setFocus();
-  };
   const std::optional<std::int32_t> position = ReadIntegerText(TxtPosition->text().toStdString());
   if (!position || *position < 0)
-    return refuse(TxtPosition, QStringLiteral("位置不正确，请重新输入不小于0的整数。"));
+    return RefuseInput(ui_, *TxtPosition, QStringLiteral("位置不正确，请重新输入不小于0的整数。"));
   const bool deleting = RBtnDelete->isChecked();
   const std::optional<std::int32_t> count = ReadIntegerText(TxtCount->text().toStdString());
   if (deleting && (!count || *count < 1))
-    return refuse(TxtCount, QStringLiteral("个数不正确，请重新输入大于0的整数。"));
+    return RefuseInput(ui_, *TxtCount, QStringLiteral("个数不正确，请重新输入大于0的整数。"));
 
   const std::string text = deleting ? std::string() : QFile::encodeName(TxtInsert->text()).toStdString();
   if (!AcceptsNameText(ui_, *TxtInsert, text)) return;

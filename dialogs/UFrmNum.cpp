@@ -87,10 +87,7 @@ void TFrmNum::FormCreate() {
 void TFrmNum::BtnOKClick() {
   const std::optional<std::int32_t> start = ReadIntegerText(TxtNumStart->text().toStdString());
   if (!start) {
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
-                QStringLiteral("起始编号不正确，请重新输入整数。"));
-    TxtNumStart->setFocus();
-    return;
+    return RefuseInput(ui_, *TxtNumStart, QStringLiteral("起始编号不正确，请重新输入整数。"));
   }
   NumStart = *start;
   NumBit = CmbNumBit->currentText().toInt();
@@ -98,10 +95,7 @@ void TFrmNum::BtnOKClick() {
   // A step that is no integer text counts as 0, which is refused.
   NumInc = ReadIntegerText(TxtNumInc->text().toStdString()).value_or(0);
   if (NumInc == 0) {
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
-                QStringLiteral("编号增量不正确，请重新输入不为0的整数。"));
-    TxtNumInc->setFocus();
-    return;
+    return RefuseInput(ui_, *TxtNumInc, QStringLiteral("编号增量不正确，请重新输入不为0的整数。"));
   }
 
   NumMode = RBtnM1->isChecked() ? 1 : RBtnM2->isChecked() ? 2 : RBtnM3->isChecked() ? 3 : 4;

@@ -69,14 +69,13 @@ void TFrmReplace::BtnOKClick() {
     try {
       const RegexReplacer check(oldText, newText, ChbIgnoreCase->isChecked());  // refuses a text it cannot use
     } catch (const RegexError& error) {
-      ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QString::fromUtf8(error.what()));
-      // The text stays as typed, with the cursor just behind the fault.
       QLineEdit* box = error.part == RegexError::Part::Replacement ? TxtNew : TxtOld;
+      RefuseInput(ui_, *box, QString::fromUtf8(error.what()));
+      // The text stays as typed, with the cursor just behind the fault.
       const QString text = box->text();
       qsizetype cursor = 0;
       for (std::size_t chars = 0; chars < error.position && cursor < text.size(); ++chars)
         cursor += text[cursor].isHighSurrogate() && cursor + 1 < text.size() ? 2 : 1;
-      box->setFocus();
       box->setCursorPosition(static_cast<int>(cursor));
       return;
     }
