@@ -1,4 +1,4 @@
-#include "RenameListModel.h"
+#include "app/RenameListModel.h"
 
 #include <QBrush>
 #include <QFileIconProvider>
@@ -6,20 +6,19 @@
 #include <QPalette>
 #include <array>
 
-#include "FailureReason.h"
-#include "FileNameText.h"
+#include "core/list/FailureReason.h"
+#include "dialogs/FileNameText.h"
 
 namespace quenlo {
 
 namespace {
-const std::array<QString, kColumnCount> kCaptions = {
-    QStringLiteral("原文件名"), QStringLiteral("原扩展名"), QStringLiteral("新文件名"),
-    QStringLiteral("新扩展名"), QStringLiteral("执行状态"), QStringLiteral("位置")};
+const std::array<QString, kColumnCount> kCaptions = {QStringLiteral("原文件名"), QStringLiteral("原扩展名"),
+                                                     QStringLiteral("新文件名"), QStringLiteral("新扩展名"),
+                                                     QStringLiteral("执行状态"), QStringLiteral("位置")};
 
 // A red that reads on the palette's background, light or dark.
 QColor ConflictColor() {
-  return QGuiApplication::palette().color(QPalette::Base).lightness() < 128 ? QColor(255, 110, 110)
-                                                                             : QColor(200, 0, 0);
+  return QGuiApplication::palette().color(QPalette::Base).lightness() < 128 ? QColor(255, 110, 110) : QColor(200, 0, 0);
 }
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 
-#include "PlanConflicts.h"
-#include "RenameList.h"
+#include "core/list/PlanConflicts.h"
+#include "core/list/RenameList.h"
 
 namespace quenlo {
 

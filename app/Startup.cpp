@@ -1,4 +1,4 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "Text.h"
+#include "core/text/Text.h"
 
 namespace quenlo {
 

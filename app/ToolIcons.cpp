@@ -1,8 +1,8 @@
-#include "ToolIcons.h"
+#include "app/ToolIcons.h"
 
 #include <QPainter>
-#include <QPolygonF>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace quenlo {
 
@@ -118,9 +118,7 @@ void Draw(QPainter& p, ToolPicture picture) {
       p.drawArc(QRectF(2.5, 2.5, 11, 11), 90 * 16, 270 * 16);
       Arrow(p, {5, 3.5}, {8.5, 3}, kBlue);
       break;
-    case ToolPicture::Run:
-      Shape(p, {{3.5, 1.5}, {14.5, 8}, {3.5, 14.5}}, kGreen);
-      break;
+    case ToolPicture::Run: Shape(p, {{3.5, 1.5}, {14.5, 8}, {3.5, 14.5}}, kGreen); break;
     case ToolPicture::Undo:
       p.setPen(QPen(kOrange, 2, Qt::SolidLine, Qt::RoundCap));
       p.setBrush(Qt::NoBrush);

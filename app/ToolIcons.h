@@ -6,9 +6,22 @@ namespace quenlo {
 
 // The toolbar's 16 x 16 pictures, drawn by the program itself.
 enum class ToolPicture {
-  AddFiles, Filter, Clear, Number, Extension, PrefixSuffix, Replace,
-  ManualRename, LetterCase, Reset, Run, Undo, HomePage, RepairNames,
-  ChineseText, AddFolder
+  AddFiles,
+  Filter,
+  Clear,
+  Number,
+  Extension,
+  PrefixSuffix,
+  Replace,
+  ManualRename,
+  LetterCase,
+  Reset,
+  Run,
+  Undo,
+  HomePage,
+  RepairNames,
+  ChineseText,
+  AddFolder
 };
 
 QIcon ToolIcon(ToolPicture picture);

@@ -1,4 +1,4 @@
-#include "UFrmMain.h"
+#include "app/UFrmMain.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -7,18 +7,18 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTableView>
+#include <QToolBar>
 #include <QToolButton>
 #include <exception>
 
-#include "FileNameText.h"
-#include "FileSystem.h"
-#include "Interaction.h"
-#include "ProductInfo.h"
-#include "RenameListModel.h"
-#include "ReportView.h"
-#include "ToolIcons.h"
+#include "app/RenameListModel.h"
+#include "app/ToolIcons.h"
+#include "core/fs/FileSystem.h"
+#include "dialogs/FileNameText.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/ProductInfo.h"
+#include "dialogs/ReportView.h"
 
 namespace quenlo {
 
@@ -41,7 +41,8 @@ struct MenuLayout {
 };
 
 const MenuLayout kMainMenus[] = {
-    {"MenuFile", "文件(&F)",
+    {"MenuFile",
+     "文件(&F)",
      {{"MenuFile_AddFiles", "添加文件(&A)...", &TFrmMain::MenuFile_AddFilesClick, Always},
       {"MenuFile_AddFolder", "添加文件夹(&D)...", &TFrmMain::MenuFile_AddFolderClick, Always},
       {"N5", "-", nullptr, Always},
@@ -49,7 +50,8 @@ const MenuLayout kMainMenus[] = {
       {"MenuFile_Clear", "清空列表(&C)", &TFrmMain::MenuFile_ClearClick, ListNotEmpty},
       {"N3", "-", nullptr, Always},
       {"MenuFile_Exit", "退出(&X)", &TFrmMain::MenuFile_ExitClick, Always}}},
-    {"MenuEdit", "修改(&E)",
+    {"MenuEdit",
+     "修改(&E)",
      {{"MenuEdit_Num", "数字编号(&M)", &TFrmMain::MenuEdit_NumClick, ListNotEmpty},
       {"MenuEdit_Replace", "字符替换(&R)", &TFrmMain::MenuEdit_ReplaceClick, ListNotEmpty},
       {"MenuEdit_Prefix", "前缀后缀(&P)", &TFrmMain::MenuEdit_PrefixClick, ListNotEmpty},
@@ -63,32 +65,34 @@ const MenuLayout kMainMenus[] = {
       {"MenuEdit_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
       {"N6", "-", nullptr, Always},
       {"MenuEdit_Reset", "重置(&R)", &TFrmMain::MenuEdit_ResetClick, ListNotEmpty}}},
-    {"MenuExec", "操作",
+    {"MenuExec",
+     "操作",
      {{"MenuExec_Run", "批理重命名(&R)", &TFrmMain::RunBatchRename, ListNotEmpty},
       {"MenuExec_Cancel", "撤消重命名(&C)", &TFrmMain::MenuExec_CancelClick, ListNotEmpty}}},
-    {"MenuHelp", "帮助(&H)",
+    {"MenuHelp",
+     "帮助(&H)",
      {{"MenuHelp_Home", "官方主页(&W)", &TFrmMain::MenuHelp_HomeClick, Always},
       {"MenuHelp_Course", "使用教程(&H)", &TFrmMain::MenuHelp_CourseClick, Always},
       {"N19", "-", nullptr, Always},
       {"MenuHelp_About", "关于 Quenlo批量重命名(&A)...", &TFrmMain::MenuHelp_AboutClick, Always}}},
 };
 
-const MenuLayout kPopupMenu = {
-    "PMenu", "",
-    {{"PMenu_Filter", "过滤文件(&P)", &TFrmMain::MenuFile_FilterClick, ListNotEmpty},
-     {"PMenu_Clear", "清空列表(&C)", &TFrmMain::MenuFile_ClearClick, ListNotEmpty},
-     {"N12", "-", nullptr, Always},
-     {"PMenu_Del", "删除(&D)", &TFrmMain::PMenu_DelClick, EntrySelected},
-     {"PMenu_Open", "打开文件所在文件夹(&F)", &TFrmMain::PMenu_OpenClick, EntrySelected},
-     {"N4", "-", nullptr, Always},
-     {"PMenu_Num", "数字编号(&N)", &TFrmMain::MenuEdit_NumClick, ListNotEmpty},
-     {"PMenu_Replace", "字符替换", &TFrmMain::MenuEdit_ReplaceClick, ListNotEmpty},
-     {"PMenu_Prefix", "前缀后缀", &TFrmMain::MenuEdit_PrefixClick, ListNotEmpty},
-     {"PMenu_Capital", "字符大小写(&P)", &TFrmMain::MenuEdit_CapitalClick, ListNotEmpty},
-     {"PMenu_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
-     {"PMenu_Rename", "手动修改文件名(&H)", &TFrmMain::MenuEdit_RenameClick, EntrySelected},
-     {"N7", "-", nullptr, Always},
-     {"PMenu_Reset", "重置(&R)", &TFrmMain::MenuEdit_ResetClick, ListNotEmpty}}};
+const MenuLayout kPopupMenu = {"PMenu",
+                               "",
+                               {{"PMenu_Filter", "过滤文件(&P)", &TFrmMain::MenuFile_FilterClick, ListNotEmpty},
+                                {"PMenu_Clear", "清空列表(&C)", &TFrmMain::MenuFile_ClearClick, ListNotEmpty},
+                                {"N12", "-", nullptr, Always},
+                                {"PMenu_Del", "删除(&D)", &TFrmMain::PMenu_DelClick, EntrySelected},
+                                {"PMenu_Open", "打开文件所在文件夹(&F)", &TFrmMain::PMenu_OpenClick, EntrySelected},
+                                {"N4", "-", nullptr, Always},
+                                {"PMenu_Num", "数字编号(&N)", &TFrmMain::MenuEdit_NumClick, ListNotEmpty},
+                                {"PMenu_Replace", "字符替换", &TFrmMain::MenuEdit_ReplaceClick, ListNotEmpty},
+                                {"PMenu_Prefix", "前缀后缀", &TFrmMain::MenuEdit_PrefixClick, ListNotEmpty},
+                                {"PMenu_Capital", "字符大小写(&P)", &TFrmMain::MenuEdit_CapitalClick, ListNotEmpty},
+                                {"PMenu_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
+                                {"PMenu_Rename", "手动修改文件名(&H)", &TFrmMain::MenuEdit_RenameClick, EntrySelected},
+                                {"N7", "-", nullptr, Always},
+                                {"PMenu_Reset", "重置(&R)", &TFrmMain::MenuEdit_ResetClick, ListNotEmpty}}};
 
 struct ToolButton {
   const char* name;
@@ -162,8 +166,8 @@ TFrmMain::~TFrmMain() = default;
 
 void TFrmMain::BuildList() {
   model_ = new RenameListModel(list_, this);
-  LvFiles = MakeReportView(this, "LvFiles", model_, QAbstractItemView::ExtendedSelection,
-                           {200, 100, 200, 100, 75, 300});
+  LvFiles =
+      MakeReportView(this, "LvFiles", model_, QAbstractItemView::ExtendedSelection, {200, 100, 200, 100, 75, 300});
   QHeaderView* columns = LvFiles->horizontalHeader();
   columns->setSectionsClickable(true);
   connect(columns, &QHeaderView::sectionClicked, this,
@@ -194,7 +198,7 @@ void TFrmMain::BuildMenus() {
     menu->setObjectName(layout.name);
     for (const MenuItem& item : layout.items) {
       QAction* action = std::string_view(item.caption) == "-" ? menu->addSeparator()
-                                                               : menu->addAction(QString::fromUtf8(item.caption));
+                                                              : menu->addAction(QString::fromUtf8(item.caption));
       action->setObjectName(item.name);
       action->setData(item.enabled);
       Wire(action, item.handler);
@@ -217,8 +221,8 @@ void TFrmMain::BuildToolBar() {
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   bar->setFixedHeight(26);
   for (const ToolButton& button : kToolButtons) {
-    QAction* action = button.hint ? bar->addAction(ToolIcon(button.picture), QString::fromUtf8(button.hint))
-                                  : bar->addSeparator();
+    QAction* action =
+        button.hint ? bar->addAction(ToolIcon(button.picture), QString::fromUtf8(button.hint)) : bar->addSeparator();
     action->setObjectName(QString::fromLatin1(button.name) + "_Action");
     QWidget* widget = bar->widgetForAction(action);
     widget->setObjectName(button.name);
@@ -315,8 +319,7 @@ void TFrmMain::FormCreate() {
 }
 
 void TFrmMain::RefreshStatusBar() {
-  QString text = list_.Count() == 0 ? QStringLiteral(" 就绪...")
-                                    : QStringLiteral(" %1 个文件").arg(list_.Count());
+  QString text = list_.Count() == 0 ? QStringLiteral(" 就绪...") : QStringLiteral(" %1 个文件").arg(list_.Count());
   if (list_.SelectedCount() > 0) text = QStringLiteral(" 选定 %1 个文件").arg(list_.SelectedCount());
   statusPanel_->setText(text);
 }

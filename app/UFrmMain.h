@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ChineseConversion.h"
-#include "PathIntake.h"
-#include "Progress.h"
-#include "RenameList.h"
+#include "core/list/PathIntake.h"
+#include "core/list/RenameList.h"
+#include "core/rules/ChineseConversion.h"
+#include "core/util/Progress.h"
 
 class QDragMoveEvent;
 class QDropEvent;
@@ -134,7 +134,7 @@ class TFrmMain : public QMainWindow {
   bool SortAscending = false;        // the column sort's direction switch
   bool UseRegex = false;             // the replacement's last choice, kept while the program runs
   ChineseData chineseData_;
-  ChineseChoice chineseChoice_;      // the Chinese conversion's last choices, for its next opening
+  ChineseChoice chineseChoice_;  // the Chinese conversion's last choices, for its next opening
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;

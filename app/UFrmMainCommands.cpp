@@ -6,46 +6,47 @@
 #include <QTableView>
 #include <ctime>
 
-#include "AffixRules.h"
-#include "BatchRename.h"
-#include "ChineseScript.h"
-#include "DateTimeNaming.h"
-#include "ExtensionFilter.h"
-#include "FileNameText.h"
-#include "GarbledNames.h"
-#include "HistoryAccess.h"
-#include "InsertDelete.h"
-#include "Interaction.h"
-#include "LetterCase.h"
-#include "ManualName.h"
-#include "Numbering.h"
-#include "ProductInfo.h"
-#include "RegexReplace.h"
-#include "Replacement.h"
-#include "SortList.h"
-#include "UFrmAbout.h"
-#include "UFrmCapital.h"
-#include "UFrmChinese.h"
-#include "UFrmDateTime.h"
-#include "UFrmEdit.h"
-#include "UFrmFilter.h"
-#include "UFrmFix.h"
-#include "UFrmGarbled.h"
-#include "UFrmHistory.h"
-#include "UFrmInsertDelete.h"
-#include "UFrmMain.h"
-#include "UFrmNewExt.h"
-#include "UFrmNum.h"
-#include "UFrmProgress.h"
-#include "UFrmReplace.h"
-#include "WorkFeedback.h"
+#include "app/UFrmMain.h"
+#include "core/chinese/ChineseScript.h"
+#include "core/list/ExtensionFilter.h"
+#include "core/list/SortList.h"
+#include "core/rules/AffixRules.h"
+#include "core/rules/DateTimeNaming.h"
+#include "core/rules/GarbledNames.h"
+#include "core/rules/InsertDelete.h"
+#include "core/rules/LetterCase.h"
+#include "core/rules/ManualName.h"
+#include "core/rules/Numbering.h"
+#include "core/rules/RegexReplace.h"
+#include "core/rules/Replacement.h"
+#include "core/run/BatchRename.h"
+#include "dialogs/FileNameText.h"
+#include "dialogs/HistoryAccess.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/ProductInfo.h"
+#include "dialogs/UFrmAbout.h"
+#include "dialogs/UFrmCapital.h"
+#include "dialogs/UFrmChinese.h"
+#include "dialogs/UFrmDateTime.h"
+#include "dialogs/UFrmEdit.h"
+#include "dialogs/UFrmFilter.h"
+#include "dialogs/UFrmFix.h"
+#include "dialogs/UFrmGarbled.h"
+#include "dialogs/UFrmHistory.h"
+#include "dialogs/UFrmInsertDelete.h"
+#include "dialogs/UFrmNewExt.h"
+#include "dialogs/UFrmNum.h"
+#include "dialogs/UFrmProgress.h"
+#include "dialogs/UFrmReplace.h"
+#include "dialogs/WorkFeedback.h"
 
 namespace quenlo {
 
 // Batch run
 void TFrmMain::RunBatchRename() {
   if (list_.Count() == 0) {
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QStringLiteral("请选先添加需要重命名的文件！"));
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
+                QStringLiteral("请选先添加需要重命名的文件！"));
     return;
   }
   // Also after a failure of the history files the status bar tells how many
@@ -54,12 +55,10 @@ void TFrmMain::RunBatchRename() {
   const std::size_t listed = list_.Count();
   bool finished = true;
   const bool ran = ChangeHistory(ui_, this, [&] {
-    finished = RunStoppable(ui_, this, QStringLiteral("正在重命名"), &progress,
-                            [&](const Progress& step, const StopRequest& stop) {
-                              ReshapeList([&] {
-                                BatchRenameFiles(list_, appFolder_, std::time(nullptr), step, kHistoryLockWait, stop);
-                              });
-                            });
+    finished = RunStoppable(
+        ui_, this, QStringLiteral("正在重命名"), &progress, [&](const Progress& step, const StopRequest& stop) {
+          ReshapeList([&] { BatchRenameFiles(list_, appFolder_, std::time(nullptr), step, kHistoryLockWait, stop); });
+        });
   });
   if (!ran) return;
   if (!finished) {

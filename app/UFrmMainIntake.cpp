@@ -5,12 +5,12 @@
 #include <QMimeData>
 #include <QTableView>
 
-#include "FileNameText.h"
-#include "Interaction.h"
-#include "PathIntake.h"
-#include "UFrmAddFolder.h"
-#include "UFrmMain.h"
-#include "WorkFeedback.h"
+#include "app/UFrmMain.h"
+#include "core/list/PathIntake.h"
+#include "dialogs/FileNameText.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/UFrmAddFolder.h"
+#include "dialogs/WorkFeedback.h"
 
 namespace quenlo {
 
@@ -22,7 +22,8 @@ QString RefusedPathsText(const std::vector<RefusedPath>& refused) {
   constexpr std::size_t kShown = 10;
   QString text = QStringLiteral("以下路径没有添加：");
   for (std::size_t i = 0; i < refused.size() && i < kShown; ++i)
-    text += "\n" + FileNameText(refused[i].Path) + QStringLiteral("（%1）").arg(QString::fromStdString(RefusalReason(refused[i])));
+    text += "\n" + FileNameText(refused[i].Path) +
+            QStringLiteral("（%1）").arg(QString::fromStdString(RefusalReason(refused[i])));
   if (refused.size() > kShown) text += QStringLiteral("\n等 %1 个").arg(refused.size());
   return text;
 }
@@ -42,14 +43,9 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == LvFiles->viewport()) {
     switch (event->type()) {
       case QEvent::DragEnter:
-      case QEvent::DragMove:
-        LvFilesDragOver(static_cast<QDragMoveEvent*>(event));
-        return true;
-      case QEvent::Drop:
-        LvFilesDragDrop(static_cast<QDropEvent*>(event));
-        return true;
-      default:
-        break;
+      case QEvent::DragMove: LvFilesDragOver(static_cast<QDragMoveEvent*>(event)); return true;
+      case QEvent::Drop: LvFilesDragDrop(static_cast<QDropEvent*>(event)); return true;
+      default: break;
     }
   }
   return QMainWindow::eventFilter(watched, event);

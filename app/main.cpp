@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "FileSystem.h"
-#include "HistoryHome.h"
-#include "Interaction.h"
-#include "InterfaceLocale.h"
-#include "Startup.h"
-#include "UFrmMain.h"
+#include "app/Startup.h"
+#include "app/UFrmMain.h"
+#include "core/fs/FileSystem.h"
+#include "core/history/HistoryHome.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/InterfaceLocale.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);  // takes Qt's own options out of argv
@@ -14,8 +14,8 @@ int main(int argc, char* argv[]) {
   quenlo::UseInterfaceLocale();
   quenlo::IdentifyProgram(app);
   quenlo::QtInteraction ui;
-  quenlo::TFrmMain window(
-      ui, quenlo::HistoryHome(quenlo::AppFolder(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  quenlo::TFrmMain window(ui,
+                          quenlo::HistoryHome(quenlo::AppFolder(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
   window.showMaximized();
   // The paths named on the command line, as the bytes the system gave them.
   // Without a current folder (it was deleted) relative ones are refused.

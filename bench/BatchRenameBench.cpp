@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "BatchRename.h"
-#include "History.h"
-#include "TestDir.h"
-#include "Undo.h"
+#include "core/history/History.h"
+#include "core/run/BatchRename.h"
+#include "core/run/Undo.h"
+#include "support/TestDir.h"
 
 using namespace quenlo;
 

@@ -20,8 +20,8 @@ inline std::vector<std::string> TypicalPaths(std::size_t count, std::size_t fold
 // count paths of mixed ASCII and Chinese names in a scrambled order, over
 // 1000 folders and a handful of extensions that differ in letter case too.
 inline std::vector<std::string> MixedPaths(std::size_t count) {
-  static const char* const kPatterns[] = {"IMG_%07zu", "照片%zu", "旅行_北京_%zu", "report-%zu final",
-                                          "中文文档%zu", "阿里巴巴%zu", "Zebra%zu", "爸爸的相册_%zu"};
+  static const char* const kPatterns[] = {"IMG_%07zu",   "照片%zu",     "旅行_北京_%zu", "report-%zu final",
+                                          "中文文档%zu", "阿里巴巴%zu", "Zebra%zu",      "爸爸的相册_%zu"};
   static const char* const kExts[] = {".jpg", ".JPG", ".png", ".txt", ".doc", "", ".Jpg", ".mp4"};
   std::vector<std::string> paths;
   paths.reserve(count);

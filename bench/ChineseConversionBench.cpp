@@ -1,17 +1,17 @@
 #include <benchmark/benchmark.h>
-
-#include <SimpleConverter.hpp>
 #include <malloc.h>
 
+#include <SimpleConverter.hpp>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "ChineseConversion.h"
-#include "ManualName.h"
-#include "RenameList.h"
+#include "core/chinese/HalfWidth.h"
+#include "core/list/RenameList.h"
+#include "core/rules/ChineseConversion.h"
+#include "core/rules/ManualName.h"
 
 using namespace quenlo;
 
@@ -20,10 +20,10 @@ namespace {
 constexpr std::size_t kMillion = 1'000'000;
 
 // Words of file names, in Traditional and in Simplified characters.
-const char* const kTraditional[] = {"頭髮", "護理", "軟體", "發展", "銀行", "行長", "資料夾", "電影", "音樂", "臺灣",
-                                    "學習", "檔案", "照片", "會議", "紀要", "旅行", "風景", "圖書館", "報告", "終版"};
-const char* const kSimplified[] = {"头发", "护理", "软件", "发展", "银行", "行长", "文件夹", "电影", "音乐", "台湾",
-                                   "学习", "档案", "照片", "会议", "纪要", "旅行", "风景", "图书馆", "报告", "终版"};
+const char* const kTraditional[] = {"頭髮", "護理", "軟體", "發展", "銀行", "行長", "資料夾", "電影",   "音樂", "臺灣",
+                                    "學習", "檔案", "照片", "會議", "紀要", "旅行", "風景",   "圖書館", "報告", "終版"};
+const char* const kSimplified[] = {"头发", "护理", "软件", "发展", "银行", "行长", "文件夹", "电影",   "音乐", "台湾",
+                                   "学习", "档案", "照片", "会议", "纪要", "旅行", "风景",   "图书馆", "报告", "终版"};
 const char* const kAscii[] = {"IMG_", "_2023", " (2)", "-v3", "_final", "DSC0", " HD", "_01"};
 
 // count names of 10 to 20 Chinese characters mixed with ASCII, from words.
@@ -126,9 +126,8 @@ void BM_LibraryOwnConverter(benchmark::State& state) {
   const std::vector<std::string> names = Names(static_cast<std::size_t>(state.range(0)), kTraditional);
   for (auto _ : state)
     for (const std::string& name : names) benchmark::DoNotOptimize(converter.Convert(name));
-  state.counters["perName_us"] =
-      benchmark::Counter(static_cast<double>(names.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+  state.counters["perName_us"] = benchmark::Counter(
+      static_cast<double>(names.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LibraryOwnConverter)->Args({100'000, 0})->Args({100'000, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
 

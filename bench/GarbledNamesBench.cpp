@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "GarbledNames.h"
-#include "ManualName.h"
-#include "RenameList.h"
+#include "core/list/RenameList.h"
+#include "core/rules/GarbledNames.h"
+#include "core/rules/ManualName.h"
 
 using namespace quenlo;
 
@@ -15,8 +15,12 @@ constexpr std::size_t kMillion = 1'000'000;
 
 // Chinese words as GBK bytes, as a tool that decoded those bytes as
 // Windows-1252 shows them, and as CP437 shows them.
-const char* const kGbkWords[] = {"\xCE\xC4\xBC\xFE", "\xD5\xD5\xC6\xAC", "\xD0\xC2\xBD\xA8\xCE\xC4\xBC\xFE\xBC\xD0",
-                                 "\xB1\xA8\xB8\xE6", "\xBB\xE1\xD2\xE9\xBC\xCD\xD2\xAA", "\xC2\xC3\xD0\xD0\xC8\xD5\xBC\xC7"};
+const char* const kGbkWords[] = {"\xCE\xC4\xBC\xFE",
+                                 "\xD5\xD5\xC6\xAC",
+                                 "\xD0\xC2\xBD\xA8\xCE\xC4\xBC\xFE\xBC\xD0",
+                                 "\xB1\xA8\xB8\xE6",
+                                 "\xBB\xE1\xD2\xE9\xBC\xCD\xD2\xAA",
+                                 "\xC2\xC3\xD0\xD0\xC8\xD5\xBC\xC7"};
 const char* const kWindows1252Words[] = {"ÎÄ¼þ", "ÕÕÆ¬", "ÐÂ½¨ÎÄ¼þ¼Ð", "±¨¸æ", "»áÒé¼ÍÒª", "ÂÃÐÐÈÕ¼Ç"};
 const char* const kCp437Words[] = {"╬─╝■", "╒╒╞¼", "╨┬╜¿╬─╝■╝╨", "▒¿╕µ", "╗ß╥Θ╝═╥¬", "┬├╨╨╚╒╝╟"};
 // Names that need no repair: camera names, Chinese in UTF-8, Western accents.
@@ -37,8 +41,8 @@ void FillList(RenameList& list) {
       std::snprintf(name, sizeof name, "%s%zu", words[(r / 3) % 6], r % 1000);
     }
     // The extension is garbled with the name when the word is GBK bytes.
-    const std::string ext = i % 2 == 1 && r % 3 == 0 && r % 7 == 0 ? std::string(".") + kGbkWords[r % 6]
-                                                                     : std::string(kExts[(r / 4) % 4]);
+    const std::string ext =
+        i % 2 == 1 && r % 3 == 0 && r % 7 == 0 ? std::string(".") + kGbkWords[r % 6] : std::string(kExts[(r / 4) % 4]);
     list.Append({name, ext, name, ext, {}, folder});
   }
 }

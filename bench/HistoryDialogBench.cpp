@@ -1,14 +1,14 @@
-#include <QComboBox>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QComboBox>
 #include <string>
 
-#include "History.h"
-#include "Interaction.h"
-#include "TestDir.h"
-#include "UFrmHistory.h"
+#include "core/history/History.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/UFrmHistory.h"
+#include "support/TestDir.h"
 
 using namespace quenlo;
 

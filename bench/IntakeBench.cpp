@@ -8,12 +8,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "BenchData.h"
-#include "PathIntake.h"
-#include "PlanConflicts.h"
-#include "RenameList.h"
-#include "TestDir.h"
-#include "Text.h"
+#include "bench/BenchData.h"
+#include "core/list/PathIntake.h"
+#include "core/list/PlanConflicts.h"
+#include "core/list/RenameList.h"
+#include "core/text/Text.h"
+#include "support/TestDir.h"
 
 using namespace quenlo;
 
@@ -70,8 +70,8 @@ const std::string& LibraryTree() {
       std::snprintf(path, sizeof path, "%s歌手%03d/專輯 %04d", root.c_str(), artist, album);
       if (::mkdir(path, 0755) != 0) throw std::runtime_error(std::string("cannot create ") + path);
       for (int track = 0; track < 10; ++track) {
-        std::snprintf(path, sizeof path, "%s歌手%03d/專輯 %04d/%02d 曲名 %d.flac", root.c_str(), artist, album, track + 1,
-                      artist * 1000 + album);
+        std::snprintf(path, sizeof path, "%s歌手%03d/專輯 %04d/%02d 曲名 %d.flac", root.c_str(), artist, album,
+                      track + 1, artist * 1000 + album);
         const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 || ::close(fd) != 0) throw std::runtime_error(std::string("cannot create ") + path);
       }
@@ -101,6 +101,11 @@ void BM_AddFolderTreeThroughTheIntake(benchmark::State& state) {
   }
   state.counters["entries"] = double(expected);
 }
-BENCHMARK(BM_AddFolderTreeThroughTheIntake)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_AddFolderTreeThroughTheIntake)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace

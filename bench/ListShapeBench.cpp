@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "BenchData.h"
-#include "ExtensionFilter.h"
-#include "RenameList.h"
-#include "SortList.h"
+#include "bench/BenchData.h"
+#include "core/list/ExtensionFilter.h"
+#include "core/list/RenameList.h"
+#include "core/list/SortList.h"
 
 using namespace quenlo;
 

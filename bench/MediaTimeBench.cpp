@@ -6,9 +6,9 @@
 #include <map>
 #include <memory>
 
-#include "DateTimeNaming.h"
-#include "MediaFiles.h"
-#include "PinnedTimeZone.h"
+#include "core/rules/DateTimeNaming.h"
+#include "support/MediaFiles.h"
+#include "support/PinnedTimeZone.h"
 
 using namespace quenlo;
 
@@ -20,8 +20,8 @@ enum class Media { Jpeg, Heic, Mp4 };
 // camera's settings, GPS and a thumbnail, and an XMP packet. The picture
 // data after the metadata is never read.
 std::string PhoneJpeg(const TestDir& dir) {
-  const std::string path = MakePhoto(dir, ".phone.jpg", PhotoKind::Jpeg,
-                                     {"2024:05:01 10:20:30", "2024:05:01 10:20:30"});
+  const std::string path =
+      MakePhoto(dir, ".phone.jpg", PhotoKind::Jpeg, {"2024:05:01 10:20:30", "2024:05:01 10:20:30"});
   Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path);
   image->readMetadata();
   Exiv2::ExifData& exif = image->exifData();
@@ -56,8 +56,7 @@ std::string PhoneJpeg(const TestDir& dir) {
 // count files of one kind in a folder made once per process (and removed at
 // its end), listed in that order; the first read of each warms the cache.
 RenameList& ListOf(Media media, std::size_t count) {
-  static std::map<std::pair<Media, std::size_t>, std::pair<std::unique_ptr<TestDir>, std::unique_ptr<RenameList>>>
-      made;
+  static std::map<std::pair<Media, std::size_t>, std::pair<std::unique_ptr<TestDir>, std::unique_ptr<RenameList>>> made;
   auto& [dir, list] = made[{media, count}];
   if (list) return *list;
   dir = std::make_unique<TestDir>();
@@ -65,8 +64,12 @@ RenameList& ListOf(Media media, std::size_t count) {
   std::string bytes, ext;
   switch (media) {
     case Media::Jpeg: bytes = PhoneJpeg(*dir), ext = ".jpg"; break;
-    case Media::Heic: bytes = media_files::ReadAll(std::string(QUENLO_MEDIA_FIXTURES) + "/photo.heic"), ext = ".heic"; break;
-    case Media::Mp4: bytes = media_files::ReadAll(std::string(QUENLO_MEDIA_FIXTURES) + "/video.mp4"), ext = ".mp4"; break;
+    case Media::Heic:
+      bytes = media_files::ReadAll(std::string(QUENLO_MEDIA_FIXTURES) + "/photo.heic"), ext = ".heic";
+      break;
+    case Media::Mp4:
+      bytes = media_files::ReadAll(std::string(QUENLO_MEDIA_FIXTURES) + "/video.mp4"), ext = ".mp4";
+      break;
   }
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < count; ++i) {

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "AffixRules.h"
-#include "BenchData.h"
-#include "Numbering.h"
-#include "RenameList.h"
+#include "bench/BenchData.h"
+#include "core/list/RenameList.h"
+#include "core/rules/AffixRules.h"
+#include "core/rules/Numbering.h"
 
 using quenlo::RenameList;
 

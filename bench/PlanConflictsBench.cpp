@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "BenchData.h"
-#include "PlanConflicts.h"
+#include "bench/BenchData.h"
+#include "core/list/PlanConflicts.h"
 
 using namespace quenlo;
 

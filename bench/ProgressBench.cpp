@@ -1,20 +1,20 @@
-#include <QElapsedTimer>
-#include <QLabel>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <algorithm>
 #include <ctime>
 #include <functional>
 #include <memory>
 
-#include "BatchRename.h"
-#include "Interaction.h"
-#include "TestDir.h"
-#include "UFrmProgress.h"
-#include "WorkFeedback.h"
+#include "core/run/BatchRename.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/UFrmProgress.h"
+#include "dialogs/WorkFeedback.h"
+#include "support/TestDir.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include "BenchData.h"
-#include "InsertDelete.h"
-#include "ManualName.h"
-#include "RegexReplace.h"
-#include "RenameList.h"
+#include "bench/BenchData.h"
+#include "core/list/RenameList.h"
+#include "core/rules/InsertDelete.h"
+#include "core/rules/ManualName.h"
+#include "core/rules/RegexReplace.h"
 
 using namespace quenlo;
 
@@ -33,7 +33,8 @@ void BM_InsertDeleteInMillionNames(benchmark::State& state) {
   const bool mixed = state.range(1) != 0;
   RenameList list;
   list.AddFiles(mixed ? MixedPaths(kMillion) : TypicalPaths(kMillion, 1000));
-  const CharacterEdit edit = deleting ? CharacterEdit{true, "", 2, 4, false} : CharacterEdit{false, "_旅行", 1, 2, true};
+  const CharacterEdit edit =
+      deleting ? CharacterEdit{true, "", 2, 4, false} : CharacterEdit{false, "_旅行", 1, 2, true};
   for (auto _ : state) {
     state.PauseTiming();
     ResetNewNames(list);

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include "BenchData.h"
-#include "RenameList.h"
+#include "bench/BenchData.h"
+#include "core/list/RenameList.h"
 
 using quenlo::RenameList;
 

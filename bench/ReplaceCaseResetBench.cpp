@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include "BenchData.h"
-#include "LetterCase.h"
-#include "ManualName.h"
-#include "RenameList.h"
-#include "Replacement.h"
+#include "bench/BenchData.h"
+#include "core/list/RenameList.h"
+#include "core/rules/LetterCase.h"
+#include "core/rules/ManualName.h"
+#include "core/rules/Replacement.h"
 
 using namespace quenlo;
 

@@ -1,14 +1,15 @@
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QTableView>
-#include <benchmark/benchmark.h>
 
-#include "BenchData.h"
-#include "Interaction.h"
-#include "RenameListModel.h"
-#include "UFrmMain.h"
+#include "app/RenameListModel.h"
+#include "app/UFrmMain.h"
+#include "bench/BenchData.h"
+#include "dialogs/Interaction.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DialogFrame.h"
+#include "dialogs/DialogFrame.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -33,8 +33,8 @@ QRect Scaled(const QRect& r, double f) {
 }  // namespace
 
 void SetUpDialogFrame(QDialog& dialog, const QString& caption, TitleButtons buttons) {
-  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint;
   if (buttons == TitleButtons::CloseAndHelp) flags |= Qt::WindowContextHelpButtonHint;
   dialog.setWindowFlags(flags);
   dialog.setWindowTitle(caption);

@@ -1,10 +1,10 @@
-#include "HistoryAccess.h"
+#include "dialogs/HistoryAccess.h"
 
-#include "History.h"
-#include "HistoryLock.h"
-#include "Interaction.h"
-#include "ProductInfo.h"
-#include "WorkFeedback.h"
+#include "core/history/History.h"
+#include "core/history/HistoryLock.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/ProductInfo.h"
+#include "dialogs/WorkFeedback.h"
 
 namespace quenlo {
 

@@ -7,9 +7,7 @@ namespace quenlo {
 // The locale the interface is written in. Numbers, sizes and dates shown to
 // the user are written in it, whatever locale the system runs in, so that no
 // English format stands beside Chinese captions.
-inline QLocale InterfaceLocale() {
-  return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
-}
+inline QLocale InterfaceLocale() { return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China); }
 
 // Makes the interface's locale the default of every Qt class that writes or
 // compares by locale, such as the file dialog's file types and its sorting.

@@ -1,8 +1,8 @@
-#include "NameInput.h"
+#include "dialogs/NameInput.h"
 
 #include <QLineEdit>
 
-#include "Interaction.h"
+#include "dialogs/Interaction.h"
 
 namespace quenlo {
 

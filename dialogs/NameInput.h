@@ -3,7 +3,7 @@
 #include <QString>
 #include <string_view>
 
-#include "PlannedName.h"
+#include "core/list/PlannedName.h"
 
 class QLineEdit;
 

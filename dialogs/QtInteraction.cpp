@@ -4,8 +4,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -15,11 +15,11 @@
 #include <QUrl>
 #include <chrono>
 
-#include "FileNameText.h"
-#include "Interaction.h"
-#include "InterfaceLocale.h"
-#include "PathIntake.h"
-#include "ProductInfo.h"
+#include "core/list/PathIntake.h"
+#include "dialogs/FileNameText.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/InterfaceLocale.h"
+#include "dialogs/ProductInfo.h"
 
 namespace quenlo {
 
@@ -137,8 +137,8 @@ void QtInteraction::Message(QWidget* owner, Icon icon, const QString& title, con
 }
 
 bool QtInteraction::Ask(QWidget* owner, const QString& title, const QString& text) {
-  return ShowBox(owner, QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No,
-                 QMessageBox::Yes) == QMessageBox::Yes;
+  return ShowBox(owner, QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+         QMessageBox::Yes;
 }
 
 QStringList QtInteraction::PickFiles(QWidget* owner) {
@@ -167,8 +167,8 @@ void QtInteraction::ShowInFileManager(const QString& folder, const QString& file
     QDesktopServices::openUrl(folderUrl);
     return;
   }
-  QDBusMessage call = QDBusMessage::createMethodCall(
-      "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", "ShowItems");
+  QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                     "org.freedesktop.FileManager1", "ShowItems");
   call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
   // Asynchronous, so a file manager that is slow to start never blocks the window.
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));

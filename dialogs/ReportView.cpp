@@ -1,9 +1,9 @@
-#include "ReportView.h"
+#include "dialogs/ReportView.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
-#include "NamedControl.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 

@@ -1,14 +1,14 @@
-#include "UFrmAbout.h"
+#include "dialogs/UFrmAbout.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "DialogFrame.h"
-#include "Interaction.h"
-#include "NamedControl.h"
-#include "ProductInfo.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/NamedControl.h"
+#include "dialogs/ProductInfo.h"
 
 namespace quenlo {
 

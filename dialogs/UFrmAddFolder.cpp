@@ -1,4 +1,4 @@
-#include "UFrmAddFolder.h"
+#include "dialogs/UFrmAddFolder.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "DialogFrame.h"
-#include "FileNameText.h"
-#include "FileSystem.h"
-#include "Interaction.h"
-#include "NamedControl.h"
-#include "Text.h"
+#include "core/fs/FileSystem.h"
+#include "core/text/Text.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/FileNameText.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 
@@ -70,8 +70,7 @@ void TFrmAddFolder::BtnBrowseClick() {
 void TFrmAddFolder::BtnOKClick() {
   Folder = TypedFolder();
   if (Folder.empty()) return RefuseInput(ui_, *TxtFolder, QStringLiteral("请选择要添加的文件夹。"));
-  if (Folder.front() != kPathSeparator)
-    return RefuseInput(ui_, *TxtFolder, QStringLiteral("请输入文件夹的完整路径。"));
+  if (Folder.front() != kPathSeparator) return RefuseInput(ui_, *TxtFolder, QStringLiteral("请输入文件夹的完整路径。"));
   if (!fs::FolderExists(Folder)) return RefuseInput(ui_, *TxtFolder, QStringLiteral("文件夹不存在。"));
   Options.Subfolders = ChbSubfolders->isChecked();
   Options.Folders = ChbFolders->isChecked();

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <string>
 
-#include "PathIntake.h"
+#include "core/list/PathIntake.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,11 +1,11 @@
-#include "UFrmCapital.h"
+#include "dialogs/UFrmCapital.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "DialogFrame.h"
-#include "NamedControl.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 

@@ -1,4 +1,4 @@
-#include "UFrmChinese.h"
+#include "dialogs/UFrmChinese.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "DialogFrame.h"
-#include "NamedControl.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "ChineseConversion.h"
+#include "core/rules/ChineseConversion.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "UFrmDateTime.h"
+#include "dialogs/UFrmDateTime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,10 +9,10 @@
 #include <QStringList>
 #include <ctime>
 
-#include "DialogFrame.h"
-#include "Interaction.h"
-#include "NamedControl.h"
-#include "Text.h"
+#include "core/text/Text.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 
@@ -95,10 +95,9 @@ void TFrmDateTime::BtnOKClick() {
   if (RBtnTaken->isChecked() && !UnreadableKinds.empty()) {
     QStringList kinds;
     for (const std::string& kind : UnreadableKinds) kinds << QString::fromStdString(kind);
-    return RefuseInput(
-        ui_, *RBtnTaken,
-        QStringLiteral("本机的 libexiv2 不支持 %1 格式，无法读取这些文件的拍摄时间。请改用修改时间。")
-            .arg(kinds.join(QStringLiteral("、"))));
+    return RefuseInput(ui_, *RBtnTaken,
+                       QStringLiteral("本机的 libexiv2 不支持 %1 格式，无法读取这些文件的拍摄时间。请改用修改时间。")
+                           .arg(kinds.join(QStringLiteral("、"))));
   }
   Source = RBtnTaken->isChecked() ? TimeSource::TakenElseModified : TimeSource::Modified;
   Format = format.toStdString();

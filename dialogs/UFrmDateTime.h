@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DateTimeNaming.h"
+#include "core/rules/DateTimeNaming.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "UFrmEdit.h"
+#include "dialogs/UFrmEdit.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -8,12 +8,12 @@
 #include <QShowEvent>
 #include <limits>
 
-#include "DialogFrame.h"
-#include "FileNameText.h"
-#include "Interaction.h"
-#include "NameInput.h"
-#include "NamedControl.h"
-#include "Text.h"
+#include "core/text/Text.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/FileNameText.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/NameInput.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 

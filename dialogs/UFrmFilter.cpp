@@ -1,4 +1,4 @@
-#include "UFrmFilter.h"
+#include "dialogs/UFrmFilter.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "DialogFrame.h"
-#include "NamedControl.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 

@@ -1,14 +1,14 @@
-#include "UFrmFix.h"
+#include "dialogs/UFrmFix.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "DialogFrame.h"
-#include "NameInput.h"
-#include "NamedControl.h"
-#include "Text.h"
+#include "core/text/Text.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/NameInput.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 

@@ -1,4 +1,4 @@
-#include "UFrmGarbled.h"
+#include "dialogs/UFrmGarbled.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "DialogFrame.h"
-#include "NamedControl.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 
@@ -28,8 +28,8 @@ TFrmGarbled::TFrmGarbled(Interaction&, QWidget* parent) : QDialog(parent) {
   ChbInvalidBytes->setChecked(true);
   ChbMisdecoded = NamedControl<QCheckBox>(GroupBox2, "ChbMisdecoded", QStringLiteral("被误解码的名称"));
   ChbMisdecoded->setChecked(true);
-  auto* StaticText1 = NamedControl<QLabel>(GroupBox2, "StaticText1",
-                                           QStringLiteral("名称曾被当作 Latin-1/Windows-1252 或 CP437 解码"));
+  auto* StaticText1 =
+      NamedControl<QLabel>(GroupBox2, "StaticText1", QStringLiteral("名称曾被当作 Latin-1/Windows-1252 或 CP437 解码"));
   SetTextColor(*StaticText1, QColor(128, 128, 128));
   ChbMisdecoded->setAccessibleDescription(StaticText1->text());
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "GarbledNames.h"
+#include "core/rules/GarbledNames.h"
 
 class QCheckBox;
 class QComboBox;

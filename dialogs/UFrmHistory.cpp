@@ -1,4 +1,4 @@
-#include "UFrmHistory.h"
+#include "dialogs/UFrmHistory.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -9,15 +9,15 @@
 #include <array>
 #include <optional>
 
-#include "DialogFrame.h"
-#include "FailureReason.h"
-#include "FileNameText.h"
-#include "HistoryAccess.h"
-#include "Interaction.h"
-#include "NamedControl.h"
-#include "ReportView.h"
-#include "UFrmProgress.h"
-#include "WorkFeedback.h"
+#include "core/list/FailureReason.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/FileNameText.h"
+#include "dialogs/HistoryAccess.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/NamedControl.h"
+#include "dialogs/ReportView.h"
+#include "dialogs/UFrmProgress.h"
+#include "dialogs/WorkFeedback.h"
 
 namespace quenlo {
 
@@ -192,9 +192,7 @@ void TFrmHistory::BtnReturnClick() {
   // A stopped undo leaves the rows not reached in the list and in the log.
   ChangeHistory(ui_, this, [&] {
     RunStoppable(ui_, this, QStringLiteral("正在撤消"), progress_, [&](const Progress& step, const StopRequest& stop) {
-      ChangeRows([&] {
-        static_cast<void>(UndoRows(rows_, appFolder_, ChosenStamp(), step, kHistoryLockWait, stop));
-      });
+      ChangeRows([&] { static_cast<void>(UndoRows(rows_, appFolder_, ChosenStamp(), step, kHistoryLockWait, stop)); });
     });
   });
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Undo.h"
+#include "core/run/Undo.h"
 
 class QComboBox;
 class QTableView;

@@ -1,4 +1,4 @@
-#include "UFrmInsertDelete.h"
+#include "dialogs/UFrmInsertDelete.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -9,11 +9,11 @@
 #include <limits>
 #include <optional>
 
-#include "DialogFrame.h"
-#include "IntegerText.h"
-#include "Interaction.h"
-#include "NameInput.h"
-#include "NamedControl.h"
+#include "core/text/IntegerText.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/NameInput.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 
@@ -38,8 +38,7 @@ TFrmInsertDelete::TFrmInsertDelete(Interaction& ui, QWidget* parent) : QDialog(p
   auto* GroupBox2 = NamedControl<QGroupBox>(this, "GroupBox2", QStringLiteral("设置"));
   auto* StaticText3 = NamedControl<QLabel>(GroupBox2, "StaticText3", QStringLiteral("位置"));
   TxtPosition = NamedControl<QLineEdit>(GroupBox2, "TxtPosition", QStringLiteral("0"));
-  TxtPosition->setToolTip(
-      QStringLiteral("字符之间的间隔：从开头数，0 在第一个字符前；从末尾数，0 在最后一个字符后"));
+  TxtPosition->setToolTip(QStringLiteral("字符之间的间隔：从开头数，0 在第一个字符前；从末尾数，0 在最后一个字符后"));
   StaticText3->setBuddy(TxtPosition);
   RBtnFromStart = NamedControl<QRadioButton>(GroupBox2, "RBtnFromStart", QStringLiteral("从开头"));
   RBtnFromEnd = NamedControl<QRadioButton>(GroupBox2, "RBtnFromEnd", QStringLiteral("从末尾"));

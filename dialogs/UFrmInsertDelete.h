@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "InsertDelete.h"
+#include "core/rules/InsertDelete.h"
 
 class QLineEdit;
 class QRadioButton;

@@ -1,4 +1,4 @@
-#include "UFrmNewExt.h"
+#include "dialogs/UFrmNewExt.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QValidator>
 
-#include "DialogFrame.h"
-#include "NameInput.h"
-#include "NamedControl.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/NameInput.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 
@@ -51,8 +51,8 @@ TFrmNewExt::TFrmNewExt(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("修改方式"));
   auto* StaticText1 = NamedControl<QLabel>(GroupBox1, "StaticText1", QStringLiteral("文件名 ＋"));
   TxtExt = NamedControl<QLineEdit>(GroupBox1, "TxtExt");
-  auto* StaticText2 = NamedControl<QLabel>(GroupBox1, "StaticText2",
-                                           QStringLiteral("注意扩展名格式，注意加\".\"，如 \".txt\"。"));
+  auto* StaticText2 =
+      NamedControl<QLabel>(GroupBox1, "StaticText2", QStringLiteral("注意扩展名格式，注意加\".\"，如 \".txt\"。"));
   SetTextColor(*StaticText2, QColor(128, 128, 128));
 
   const OkCancel buttons = MakeOkCancel(*this);

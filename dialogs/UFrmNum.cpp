@@ -1,4 +1,4 @@
-#include "UFrmNum.h"
+#include "dialogs/UFrmNum.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,11 +8,11 @@
 #include <QRadioButton>
 #include <optional>
 
-#include "DialogFrame.h"
-#include "IntegerText.h"
-#include "Interaction.h"
-#include "NameInput.h"
-#include "NamedControl.h"
+#include "core/text/IntegerText.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/NameInput.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 
@@ -54,27 +54,15 @@ TFrmNum::TFrmNum(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   StaticText6->setBuddy(CmbNumBit);
 
   FormCreate();
-  PlaceControls(*this, {357, 454},
-                {{GroupBox1, {16, 20, 325, 217}},
-                 {RBtnM1, {34, 40, 65, 17}},
-                 {TxtFileName1, {109, 36, 121, 21}},
-                 {StaticText1, {233, 40, 46, 17}},
-                 {RBtnM2, {34, 90, 65, 17}},
-                 {StaticText2, {109, 90, 82, 17}},
-                 {RBtnM3, {34, 135, 65, 17}},
-                 {StaticText3, {109, 135, 46, 17}},
-                 {TxtFileName2, {154, 131, 121, 21}},
-                 {RBtnM4, {34, 180, 65, 17}},
-                 {StaticText4, {109, 180, 85, 17}},
-                 {GroupBox2, {16, 257, 325, 135}},
-                 {StaticText5, {34, 35, 52, 17}},
-                 {TxtNumStart, {109, 32, 121, 21}},
-                 {StaticText6, {34, 68, 52, 17}},
-                 {CmbNumBit, {109, 66, 121, 21}},
-                 {StaticText7, {34, 102, 52, 17}},
-                 {TxtNumInc, {109, 99, 121, 21}},
-                 {buttons.ok, {177, 410, 75, 25}},
-                 {buttons.cancel, {265, 410, 75, 25}}});
+  PlaceControls(
+      *this, {357, 454},
+      {{GroupBox1, {16, 20, 325, 217}},  {RBtnM1, {34, 40, 65, 17}},          {TxtFileName1, {109, 36, 121, 21}},
+       {StaticText1, {233, 40, 46, 17}}, {RBtnM2, {34, 90, 65, 17}},          {StaticText2, {109, 90, 82, 17}},
+       {RBtnM3, {34, 135, 65, 17}},      {StaticText3, {109, 135, 46, 17}},   {TxtFileName2, {154, 131, 121, 21}},
+       {RBtnM4, {34, 180, 65, 17}},      {StaticText4, {109, 180, 85, 17}},   {GroupBox2, {16, 257, 325, 135}},
+       {StaticText5, {34, 35, 52, 17}},  {TxtNumStart, {109, 32, 121, 21}},   {StaticText6, {34, 68, 52, 17}},
+       {CmbNumBit, {109, 66, 121, 21}},  {StaticText7, {34, 102, 52, 17}},    {TxtNumInc, {109, 99, 121, 21}},
+       {buttons.ok, {177, 410, 75, 25}}, {buttons.cancel, {265, 410, 75, 25}}});
   SetTabOrder({RBtnM1, TxtFileName1, RBtnM2, RBtnM3, TxtFileName2, RBtnM4, TxtNumStart, CmbNumBit, TxtNumInc,
                buttons.ok, buttons.cancel});
 }

@@ -1,17 +1,17 @@
-#include "UFrmProgress.h"
+#include "dialogs/UFrmProgress.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QWindow>
 #include <QPushButton>
+#include <QWindow>
 #include <memory>
 
-#include "DialogFrame.h"
-#include "Interaction.h"
-#include "NamedControl.h"
-#include "WorkFeedback.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/NamedControl.h"
+#include "dialogs/WorkFeedback.h"
 
 namespace quenlo {
 
@@ -53,10 +53,8 @@ class InputOnlyTo : public QObject {
       case QEvent::TabletPress:
       case QEvent::DragEnter:
       case QEvent::DragMove:
-      case QEvent::Drop:
-        return true;
-      default:
-        return false;
+      case QEvent::Drop: return true;
+      default: return false;
     }
   }
   // Input reaches a widget through its top-level window's QWindow first.

@@ -1,4 +1,4 @@
-#include "UFrmReplace.h"
+#include "dialogs/UFrmReplace.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -9,11 +9,11 @@
 #include <QShowEvent>
 #include <limits>
 
-#include "DialogFrame.h"
-#include "Interaction.h"
-#include "NameInput.h"
-#include "NamedControl.h"
-#include "RegexReplace.h"
+#include "core/rules/RegexReplace.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/NameInput.h"
+#include "dialogs/NamedControl.h"
 
 namespace quenlo {
 

@@ -1,10 +1,10 @@
-#include "WorkFeedback.h"
+#include "dialogs/WorkFeedback.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 
-#include "Interaction.h"
-#include "InterfaceLocale.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/InterfaceLocale.h"
 
 namespace quenlo {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "Progress.h"
+#include "core/util/Progress.h"
 
 class QLabel;
 

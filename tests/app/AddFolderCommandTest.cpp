@@ -3,11 +3,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
-
 #include <cerrno>
 
-#include "FaultInjection.h"
-#include "MainWindowFixture.h"
+#include "support/FaultInjection.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quenlo;
 
@@ -128,9 +127,11 @@ class AddFolderCommandTest : public QObject {
     f.ui.dialogs.push_back(AddFolder(f.dir.Path("empty"), false, false));
     f.window.MenuFile_AddFolderClick();
     QCOMPARE(f.ui.messages.size(), size_t(2));
-    QCOMPARE(f.ui.messages[0].text,
-             QStringLiteral("以下路径没有添加：\n") + QString::fromStdString(f.dir.Path("lib/locked")) + QStringLiteral("（没有权限）"));
-    QCOMPARE(f.ui.messages[1].text, QStringLiteral("以下路径没有添加：\n") + QString::fromStdString(f.dir.Path("empty")) +
+    QCOMPARE(f.ui.messages[0].text, QStringLiteral("以下路径没有添加：\n") +
+                                        QString::fromStdString(f.dir.Path("lib/locked")) +
+                                        QStringLiteral("（没有权限）"));
+    QCOMPARE(f.ui.messages[1].text, QStringLiteral("以下路径没有添加：\n") +
+                                        QString::fromStdString(f.dir.Path("empty")) +
                                         QStringLiteral("（没有可添加的文件）"));
   }
 
@@ -144,9 +145,9 @@ class AddFolderCommandTest : public QObject {
     QCOMPARE(Listed(f.window.List()), std::vector<std::string>{f.dir.Path("lib/歌手/")});
     f.Select({0});
     f.window.PMenu_OpenClick();
-    QCOMPARE(f.ui.fileManagerCalls, (std::vector<std::pair<QString, QString>>{
-                                        {QString::fromStdString(f.dir.Path("lib/")),
-                                         QString::fromStdString(f.dir.Path("lib/歌手"))}}));
+    QCOMPARE(f.ui.fileManagerCalls,
+             (std::vector<std::pair<QString, QString>>{
+                 {QString::fromStdString(f.dir.Path("lib/")), QString::fromStdString(f.dir.Path("lib/歌手"))}}));
   }
 };
 

@@ -12,12 +12,12 @@
 #include <cerrno>
 #include <functional>
 
-#include "FaultInjection.h"
-#include "History.h"
-#include "MainWindowFixture.h"
-#include "OtherWindow.h"
-#include "ProductInfo.h"
-#include "ProgressWindow.h"
+#include "core/history/History.h"
+#include "dialogs/ProductInfo.h"
+#include "support/FaultInjection.h"
+#include "support/MainWindowFixture.h"
+#include "support/OtherWindow.h"
+#include "support/ProgressWindow.h"
 
 using namespace quenlo;
 

@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "FaultInjection.h"
-#include "MainWindowFixture.h"
-#include "PinyinTables.h"
+#include "support/FaultInjection.h"
+#include "support/MainWindowFixture.h"
+#include "support/PinyinTables.h"
 
 using namespace quenlo;
 
@@ -161,7 +161,8 @@ class ChineseConversionCommandTest : public QObject {
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
     QCOMPARE(f.ui.messages[0].title, QStringLiteral("提示"));
-    QCOMPARE(f.ui.messages[0].text, QStringLiteral("找不到中文转换数据：") + QString::fromStdString(empty) + "t2s.json");
+    QCOMPARE(f.ui.messages[0].text,
+             QStringLiteral("找不到中文转换数据：") + QString::fromStdString(empty) + "t2s.json");
     QCOMPARE(Shown(f, 2), QStringList{"頭髮"});
     QCOMPARE(f.Status(), QStringLiteral(" 1 个文件"));
   }

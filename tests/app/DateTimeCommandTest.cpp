@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -5,13 +8,10 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <ctime>
 
-#include "MainWindowFixture.h"
-#include "PinnedTimeZone.h"
+#include "support/MainWindowFixture.h"
+#include "support/PinnedTimeZone.h"
 
 using namespace quenlo;
 
@@ -104,8 +104,9 @@ class DateTimeCommandTest : public QObject {
     f.ui.dialogs.push_back(NameByModification("RBtnBefore"));
     f.window.MenuEdit_DateTimeClick();
     QCOMPARE(f.ui.messages.size(), size_t(2));
-    QCOMPARE(f.ui.messages[1].text, QStringLiteral("有 3 个文件无法读取时间，名称未改变。\n"
-                                                   "有 1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。"));
+    QCOMPARE(f.ui.messages[1].text,
+             QStringLiteral("有 3 个文件无法读取时间，名称未改变。\n"
+                            "有 1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。"));
   }
 
   // Reading takes no input, so the status bar is painted at once, with the

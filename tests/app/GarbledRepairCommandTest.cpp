@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quenlo;
 

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "ScriptedInteraction.h"
-#include "Startup.h"
-#include "TestDir.h"
-#include "UFrmMain.h"
+#include "app/Startup.h"
+#include "app/UFrmMain.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestDir.h"
 
 using namespace quenlo;
 
@@ -78,20 +78,22 @@ class HandedOverPathsTest : public QObject {
   void startPathsAddFilesAndFoldersAndReportTheMissingAfterTheWindowShows() {
     ShownWindow f;
     const std::string a = f.dir.Touch("a.txt");
-    for (const char* name : {"photos/b.jpg", "photos/A.jpg", "photos/.hidden", "photos/sub/inner.jpg"}) f.dir.Touch(name);
+    for (const char* name : {"photos/b.jpg", "photos/A.jpg", "photos/.hidden", "photos/sub/inner.jpg"})
+      f.dir.Touch(name);
     f.window.AddHandedOverPaths({"photos", a, "missing.txt", a}, f.dir.Path());
     QCOMPARE(f.Paths(), (std::vector<std::string>{f.dir.Path("photos/A.jpg"), f.dir.Path("photos/b.jpg"), a}));
     QCOMPARE(f.Status(), QStringLiteral(" 3 个文件"));
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
     QCOMPARE(f.ui.messages[0].title, QStringLiteral("提示"));
-    QCOMPARE(f.ui.messages[0].text, kRefusedIntro + "\n" + QString::fromStdString(f.dir.Path("missing.txt")) + kMissing);
+    QCOMPARE(f.ui.messages[0].text,
+             kRefusedIntro + "\n" + QString::fromStdString(f.dir.Path("missing.txt")) + kMissing);
     QCOMPARE(f.ui.shownAtMessage, std::vector<bool>{true});
   }
 
   void theMessageListsTenPathsThenHowManyInAll_data() {
     QTest::addColumn<int>("missing");
-    QTest::addColumn<int>("lines");      // below the first line
+    QTest::addColumn<int>("lines");       // below the first line
     QTest::addColumn<QString>("ending");  // the last line
     QTest::newRow("none: no message") << 0 << 0 << QString();
     QTest::newRow("ten: all listed") << 10 << 10 << "/gone/9" + kMissing;
@@ -126,13 +128,14 @@ class HandedOverPathsTest : public QObject {
     f.dir.Touch("photos/10.jpg");
     f.dir.Touch("files/" + kGbkName + ".txt");
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl::fromLocalFile(QString::fromStdString(f.dir.Path("photos"))),
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)),
+                  QUrl::fromLocalFile(QString::fromStdString(f.dir.Path("photos"))),
                   QUrl::fromLocalFile(QString::fromStdString(f.dir.Path("gone.txt")))});
     QCOMPARE(f.Drop(data), std::make_pair(true, true));
     // A name that is no valid UTF-8 comes as the bytes of its escapes.
     QMimeData gbk;
-    gbk.setData("text/uri-list",
-                "file://" + QByteArray::fromStdString(f.dir.Path("files/")).toPercentEncoding("/") + "%D6%D0%CE%C4.txt\r\n");
+    gbk.setData("text/uri-list", "file://" + QByteArray::fromStdString(f.dir.Path("files/")).toPercentEncoding("/") +
+                                     "%D6%D0%CE%C4.txt\r\n");
     QCOMPARE(f.Drop(gbk), std::make_pair(true, true));
     QCOMPARE(f.Paths(), (std::vector<std::string>{a, f.dir.Path("photos/10.jpg"), f.dir.Path("photos/2.jpg"),
                                                   f.dir.Path("files/" + kGbkName + ".txt")}));
@@ -152,8 +155,9 @@ class HandedOverPathsTest : public QObject {
     QCOMPARE(f.Paths(), std::vector<std::string>{f.dir.Path("a.txt")});
     QCOMPARE(f.ui.messages.size(), size_t(1));
     const QString folder = QString::fromStdString(f.dir.Path());
-    QCOMPARE(f.ui.messages[0].text, kRefusedIntro + "\n" + folder + QStringLiteral("歌手（没有可添加的文件）\n") + folder +
-                                        "gone" + kMissing + "\n" + folder + QStringLiteral("dotfiles（没有可添加的文件）"));
+    QCOMPARE(f.ui.messages[0].text, kRefusedIntro + "\n" + folder + QStringLiteral("歌手（没有可添加的文件）\n") +
+                                        folder + "gone" + kMissing + "\n" + folder +
+                                        QStringLiteral("dotfiles（没有可添加的文件）"));
   }
 
   void aDropOfAnythingElseIsRefusedSilently_data() {
@@ -161,12 +165,14 @@ class HandedOverPathsTest : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("actions");
     QTest::newRow("plain text naming a file") << "text/plain" << QByteArray("/etc/hostname") << int(Qt::CopyAction);
-    QTest::newRow("a web address") << "text/uri-list" << QByteArray("https://example.com/a.txt\r\n") << int(Qt::CopyAction);
-    QTest::newRow("a file on another host") << "text/uri-list" << QByteArray("file://server/etc/hostname\r\n")
-                                            << int(Qt::CopyAction);
-    QTest::newRow("only comments") << "text/uri-list" << QByteArray("# file:///etc/hostname\r\n") << int(Qt::CopyAction);
-    QTest::newRow("files that may only be moved") << "text/uri-list" << QByteArray("file:///etc/hostname\r\n")
-                                                  << int(Qt::MoveAction);
+    QTest::newRow("a web address") << "text/uri-list" << QByteArray("https://example.com/a.txt\r\n")
+                                   << int(Qt::CopyAction);
+    QTest::newRow("a file on another host")
+        << "text/uri-list" << QByteArray("file://server/etc/hostname\r\n") << int(Qt::CopyAction);
+    QTest::newRow("only comments") << "text/uri-list" << QByteArray("# file:///etc/hostname\r\n")
+                                   << int(Qt::CopyAction);
+    QTest::newRow("files that may only be moved")
+        << "text/uri-list" << QByteArray("file:///etc/hostname\r\n") << int(Qt::MoveAction);
   }
   void aDropOfAnythingElseIsRefusedSilently() {
     QFETCH(QString, format);

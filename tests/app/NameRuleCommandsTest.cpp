@@ -4,7 +4,7 @@
 #include <QTest>
 #include <functional>
 
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quenlo;
 
@@ -112,10 +112,10 @@ class NameRuleCommandsTest : public QObject {
   void everyItemAndButtonOpensItsDialogEvenWithAnEmptyList() {
     MainWindowFixture f;
     const std::pair<const char*, const char*> wiring[] = {
-        {"MenuEdit_Num", "quenlo::TFrmNum"},        {"PMenu_Num", "quenlo::TFrmNum"},
-        {"ToolButton2_Action", "quenlo::TFrmNum"},  {"MenuEdit_Prefix", "quenlo::TFrmFix"},
-        {"PMenu_Prefix", "quenlo::TFrmFix"},        {"ToolButton4_Action", "quenlo::TFrmFix"},
-        {"MenuEdit_Ext", "quenlo::TFrmNewExt"},     {"PMenu_Ext", "quenlo::TFrmNewExt"},
+        {"MenuEdit_Num", "quenlo::TFrmNum"},         {"PMenu_Num", "quenlo::TFrmNum"},
+        {"ToolButton2_Action", "quenlo::TFrmNum"},   {"MenuEdit_Prefix", "quenlo::TFrmFix"},
+        {"PMenu_Prefix", "quenlo::TFrmFix"},         {"ToolButton4_Action", "quenlo::TFrmFix"},
+        {"MenuEdit_Ext", "quenlo::TFrmNewExt"},      {"PMenu_Ext", "quenlo::TFrmNewExt"},
         {"ToolButton3_Action", "quenlo::TFrmNewExt"}};
     for (const auto& [action, dialog] : wiring) {
       QString opened;

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <optional>
 
-#include "FaultInjection.h"
-#include "History.h"
-#include "MainWindowFixture.h"
+#include "core/history/History.h"
+#include "support/FaultInjection.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quenlo;
 
@@ -124,13 +124,19 @@ class PlanMarksTest : public QObject {
     QTest::addColumn<int>("injected");  // the rename's error, 0 for the real one
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("target exists") << "taken" << 0 << "失败" << "目标位置已有同名文件";
-    QTest::newRow("permission denied") << "x" << EACCES << "失败" << "没有权限";
-    QTest::newRow("not permitted") << "x" << EPERM << "失败" << "没有权限";
-    QTest::newRow("name too long") << QString(300, 'n') << 0 << "失败" << "文件名太长";
-    QTest::newRow("read-only file system") << "x" << EROFS << "失败" << "文件系统是只读的";
+    QTest::newRow("target exists") << "taken" << 0 << "失败"
+                                   << "目标位置已有同名文件";
+    QTest::newRow("permission denied") << "x" << EACCES << "失败"
+                                       << "没有权限";
+    QTest::newRow("not permitted") << "x" << EPERM << "失败"
+                                   << "没有权限";
+    QTest::newRow("name too long") << QString(300, 'n') << 0 << "失败"
+                                   << "文件名太长";
+    QTest::newRow("read-only file system") << "x" << EROFS << "失败"
+                                           << "文件系统是只读的";
     QTest::newRow("other") << "x" << EIO << "失败" << QString::fromLocal8Bit(std::strerror(EIO));
-    QTest::newRow("missing file") << "x" << ENOENT << "失败：原文件不存在" << "文件或文件夹不存在";
+    QTest::newRow("missing file") << "x" << ENOENT << "失败：原文件不存在"
+                                  << "文件或文件夹不存在";
   }
   void aFailedRenameTellsWhy() {
     QFETCH(QString, newName);

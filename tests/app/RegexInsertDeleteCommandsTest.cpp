@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quenlo;
 
@@ -163,7 +163,8 @@ class RegexInsertDeleteCommandsTest : public QObject {
     f.window.MenuEdit_InsertDeleteClick();
     QCOMPARE(PlannedNames(f), (QStringList{"旅行.jpg", "照片_旅行.png", "ab_旅行.txt"}));
     QCOMPARE(f.ui.messages.size(), size_t(1));
-    QCOMPARE(f.ui.messages[0].text, QStringLiteral("有 2 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。"));
+    QCOMPARE(f.ui.messages[0].text,
+             QStringLiteral("有 2 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。"));
 
     f.window.MenuEdit_InsertDeleteClick();  // cancelled
     QCOMPARE(PlannedNames(f), (QStringList{"旅行.jpg", "照片_旅行.png", "ab_旅行.txt"}));

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quenlo;
 

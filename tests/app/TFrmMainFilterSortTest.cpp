@@ -3,9 +3,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ComboItems.h"
-#include "MainWindowFixture.h"
-#include "UFrmFilter.h"
+#include "dialogs/UFrmFilter.h"
+#include "support/ComboItems.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quenlo;
 

@@ -2,9 +2,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "MainWindowFixture.h"
-#include "ProductInfo.h"
-#include "UFrmAbout.h"
+#include "dialogs/ProductInfo.h"
+#include "dialogs/UFrmAbout.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quenlo;
 

@@ -3,9 +3,9 @@
 #include <QShortcut>
 #include <QTest>
 
-#include "MainWindowFixture.h"
-#include "UFrmEdit.h"
-#include "UFrmHistory.h"
+#include "dialogs/UFrmEdit.h"
+#include "dialogs/UFrmHistory.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quenlo;
 
@@ -58,8 +58,8 @@ class TFrmMainKeysTest : public QObject {
     QTest::newRow("Return renames the selected row") << int(Qt::Key_Return) << 0 << "手动修改";
     QTest::newRow("Enter renames the selected row") << int(Qt::Key_Enter) << 0 << "手动修改";
     QTest::newRow("Ctrl+O adds files") << int(Qt::Key_O) << int(Qt::ControlModifier) << "pick";
-    QTest::newRow("Ctrl+Shift+O adds a folder") << int(Qt::Key_O) << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                                << "添加文件夹";
+    QTest::newRow("Ctrl+Shift+O adds a folder")
+        << int(Qt::Key_O) << int(Qt::ControlModifier | Qt::ShiftModifier) << "添加文件夹";
     QTest::newRow("Ctrl+Z opens the undo dialog") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "撤消重命名";
   }
   void eachKeyReachesItsCommand() {
@@ -126,13 +126,13 @@ class TFrmMainKeysTest : public QObject {
       const char* item;
       QKeySequence key;
       QString caption;
-    } shown[] = {{"PMenu_Del", QKeySequence(Qt::Key_Delete), QStringLiteral("删除(&D)")},
-                 {"MenuEdit_Rename", QKeySequence(Qt::Key_F2), QStringLiteral("手动修改文件名(&N)")},
-                 {"PMenu_Rename", QKeySequence(Qt::Key_F2), QStringLiteral("手动修改文件名(&H)")},
-                 {"MenuFile_AddFiles", QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("添加文件(&A)...")},
-                 {"MenuFile_AddFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-                  QStringLiteral("添加文件夹(&D)...")},
-                 {"MenuExec_Cancel", QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("撤消重命名(&C)")}};
+    } shown[] = {
+        {"PMenu_Del", QKeySequence(Qt::Key_Delete), QStringLiteral("删除(&D)")},
+        {"MenuEdit_Rename", QKeySequence(Qt::Key_F2), QStringLiteral("手动修改文件名(&N)")},
+        {"PMenu_Rename", QKeySequence(Qt::Key_F2), QStringLiteral("手动修改文件名(&H)")},
+        {"MenuFile_AddFiles", QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("添加文件(&A)...")},
+        {"MenuFile_AddFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), QStringLiteral("添加文件夹(&D)...")},
+        {"MenuExec_Cancel", QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("撤消重命名(&C)")}};
     for (const auto& s : shown) {
       QCOMPARE(f.Item(s.item)->shortcut(), s.key);
       QCOMPARE(f.Item(s.item)->text(), s.caption);
@@ -163,8 +163,8 @@ class TFrmMainKeysTest : public QObject {
     QVERIFY(f.active);
     QHeaderView* header = f.List()->horizontalHeader();
     QVERIFY(!header->isSortIndicatorShown());
-    for (const auto& [column, order] : {std::pair{2, Qt::DescendingOrder}, std::pair{0, Qt::AscendingOrder},
-                                        std::pair{0, Qt::DescendingOrder}}) {
+    for (const auto& [column, order] :
+         {std::pair{2, Qt::DescendingOrder}, std::pair{0, Qt::AscendingOrder}, std::pair{0, Qt::DescendingOrder}}) {
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                         QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
       QVERIFY(header->isSortIndicatorShown());

@@ -8,14 +8,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTableView>
 
-#include "ProductInfo.h"
-#include "MainWindowFixture.h"
-#include "Startup.h"
+#include "app/Startup.h"
+#include "dialogs/ProductInfo.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quenlo;
 
@@ -53,14 +53,12 @@ class TFrmMainTest : public QObject {
 
   void toolbarHasItsButtonsHintsAndPicturesInOrder() {
     MainWindowFixture f;
-    const QStringList expected = {"ToolButton1:添加文件", "ToolButton20:添加文件夹", "ToolButton8:文件过虑",
-                                  "ToolButton10:清空", "ToolButton16:|",
-                                  "ToolButton2:数字编号", "ToolButton3:修改扩展名", "ToolButton4:前缀后缀",
-                                  "ToolButton5:字符替换", "ToolButton6:手动修改", "ToolButton7:字符大小写",
-                                  "ToolButton18:修复乱码文件名", "ToolButton19:中文转换", "ToolButton11:重置",
-                                  "ToolButton15:|",
-                                  "ToolButton12:执行",
-                                  "ToolButton9:撤消重命名", "ToolButton17:|", "ToolButton14:官方主页"};
+    const QStringList expected = {
+        "ToolButton1:添加文件",   "ToolButton20:添加文件夹", "ToolButton8:文件过虑",   "ToolButton10:清空",
+        "ToolButton16:|",         "ToolButton2:数字编号",    "ToolButton3:修改扩展名", "ToolButton4:前缀后缀",
+        "ToolButton5:字符替换",   "ToolButton6:手动修改",    "ToolButton7:字符大小写", "ToolButton18:修复乱码文件名",
+        "ToolButton19:中文转换",  "ToolButton11:重置",       "ToolButton15:|",         "ToolButton12:执行",
+        "ToolButton9:撤消重命名", "ToolButton17:|",          "ToolButton14:官方主页"};
     auto* bar = f.window.findChild<QToolBar*>("ToolBar1");
     QStringList actual;
     for (QAction* a : bar->actions()) {
@@ -85,17 +83,36 @@ class TFrmMainTest : public QObject {
       actual << top->menu()->objectName() + "=" + top->text();
       for (QAction* a : top->menu()->actions()) actual << a->objectName() + "=" + (a->isSeparator() ? "-" : a->text());
     }
-    const QStringList expected = {
-        "MenuFile=文件(&F)", "MenuFile_AddFiles=添加文件(&A)...", "MenuFile_AddFolder=添加文件夹(&D)...", "N5=-",
-        "MenuFile_Filter=过虑文件(&F)",
-        "MenuFile_Clear=清空列表(&C)", "N3=-", "MenuFile_Exit=退出(&X)", "MenuEdit=修改(&E)",
-        "MenuEdit_Num=数字编号(&M)", "MenuEdit_Replace=字符替换(&R)", "MenuEdit_Prefix=前缀后缀(&P)",
-        "MenuEdit_InsertDelete=插入或删除字符(&I)...", "MenuEdit_Capital=字符大小写(&C)",
-        "MenuEdit_Repair=修复乱码文件名(&G)...", "MenuEdit_Chinese=中文转换(&Z)...", "MenuEdit_DateTime=日期时间命名(&D)...", "N2=-",
-        "MenuEdit_Rename=手动修改文件名(&N)", "MenuEdit_Ext=修改扩展名(&E)",
-        "N6=-", "MenuEdit_Reset=重置(&R)", "MenuExec=操作", "MenuExec_Run=批理重命名(&R)",
-        "MenuExec_Cancel=撤消重命名(&C)", "MenuHelp=帮助(&H)", "MenuHelp_Home=官方主页(&W)",
-        "MenuHelp_Course=使用教程(&H)", "N19=-", "MenuHelp_About=关于 Quenlo批量重命名(&A)..."};
+    const QStringList expected = {"MenuFile=文件(&F)",
+                                  "MenuFile_AddFiles=添加文件(&A)...",
+                                  "MenuFile_AddFolder=添加文件夹(&D)...",
+                                  "N5=-",
+                                  "MenuFile_Filter=过虑文件(&F)",
+                                  "MenuFile_Clear=清空列表(&C)",
+                                  "N3=-",
+                                  "MenuFile_Exit=退出(&X)",
+                                  "MenuEdit=修改(&E)",
+                                  "MenuEdit_Num=数字编号(&M)",
+                                  "MenuEdit_Replace=字符替换(&R)",
+                                  "MenuEdit_Prefix=前缀后缀(&P)",
+                                  "MenuEdit_InsertDelete=插入或删除字符(&I)...",
+                                  "MenuEdit_Capital=字符大小写(&C)",
+                                  "MenuEdit_Repair=修复乱码文件名(&G)...",
+                                  "MenuEdit_Chinese=中文转换(&Z)...",
+                                  "MenuEdit_DateTime=日期时间命名(&D)...",
+                                  "N2=-",
+                                  "MenuEdit_Rename=手动修改文件名(&N)",
+                                  "MenuEdit_Ext=修改扩展名(&E)",
+                                  "N6=-",
+                                  "MenuEdit_Reset=重置(&R)",
+                                  "MenuExec=操作",
+                                  "MenuExec_Run=批理重命名(&R)",
+                                  "MenuExec_Cancel=撤消重命名(&C)",
+                                  "MenuHelp=帮助(&H)",
+                                  "MenuHelp_Home=官方主页(&W)",
+                                  "MenuHelp_Course=使用教程(&H)",
+                                  "N19=-",
+                                  "MenuHelp_About=关于 Quenlo批量重命名(&A)..."};
     QCOMPARE(actual, expected);
     QStringList popup;
     for (QAction* a : f.window.findChild<QMenu*>("PMenu")->actions())
@@ -109,7 +126,8 @@ class TFrmMainTest : public QObject {
 
   void enabledStatesFollowTheListWhenAMenuOpens() {
     MainWindowFixture f;
-    QCOMPARE(EnabledItems(f.Open("MenuFile")), (QStringList{"MenuFile_AddFiles", "MenuFile_AddFolder", "MenuFile_Exit"}));
+    QCOMPARE(EnabledItems(f.Open("MenuFile")),
+             (QStringList{"MenuFile_AddFiles", "MenuFile_AddFolder", "MenuFile_Exit"}));
     QCOMPARE(EnabledItems(f.Open("MenuEdit")), QStringList());
     QCOMPARE(EnabledItems(f.Open("MenuExec")), QStringList());
     QCOMPARE(EnabledItems(f.Open("PMenu")), QStringList());
@@ -118,9 +136,8 @@ class TFrmMainTest : public QObject {
     QCOMPARE(EnabledItems(f.Open("MenuFile")).size(), 5);
     QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 11);
     QCOMPARE(EnabledItems(f.Open("MenuExec")).size(), 2);
-    QCOMPARE(EnabledItems(f.Open("PMenu")),
-             (QStringList{"PMenu_Filter", "PMenu_Clear", "PMenu_Num", "PMenu_Replace", "PMenu_Prefix",
-                          "PMenu_Capital", "PMenu_Ext", "PMenu_Reset"}));
+    QCOMPARE(EnabledItems(f.Open("PMenu")), (QStringList{"PMenu_Filter", "PMenu_Clear", "PMenu_Num", "PMenu_Replace",
+                                                         "PMenu_Prefix", "PMenu_Capital", "PMenu_Ext", "PMenu_Reset"}));
     f.Select({1});
     QCOMPARE(EnabledItems(f.Open("PMenu")).size(), 11);
 
@@ -129,7 +146,8 @@ class TFrmMainTest : public QObject {
     f.window.PMenu_DelClick();
     f.window.MenuFile_ClearClick();
     QVERIFY(f.Item("MenuFile_Clear")->isEnabled());
-    QCOMPARE(EnabledItems(f.Open("MenuFile")), (QStringList{"MenuFile_AddFiles", "MenuFile_AddFolder", "MenuFile_Exit"}));
+    QCOMPARE(EnabledItems(f.Open("MenuFile")),
+             (QStringList{"MenuFile_AddFiles", "MenuFile_AddFolder", "MenuFile_Exit"}));
     for (QAction* a : f.window.findChild<QToolBar*>("ToolBar1")->actions()) QVERIFY(a->isEnabled());
   }
 

@@ -4,19 +4,19 @@
 #include <functional>
 #include <memory>
 
-#include "ScriptedInteraction.h"
-#include "TestDir.h"
-#include "UFrmAddFolder.h"
-#include "UFrmChinese.h"
-#include "UFrmDateTime.h"
-#include "UFrmEdit.h"
-#include "UFrmFix.h"
-#include "UFrmGarbled.h"
-#include "UFrmHistory.h"
-#include "UFrmInsertDelete.h"
-#include "UFrmNewExt.h"
-#include "UFrmNum.h"
-#include "UFrmReplace.h"
+#include "dialogs/UFrmAddFolder.h"
+#include "dialogs/UFrmChinese.h"
+#include "dialogs/UFrmDateTime.h"
+#include "dialogs/UFrmEdit.h"
+#include "dialogs/UFrmFix.h"
+#include "dialogs/UFrmGarbled.h"
+#include "dialogs/UFrmHistory.h"
+#include "dialogs/UFrmInsertDelete.h"
+#include "dialogs/UFrmNewExt.h"
+#include "dialogs/UFrmNum.h"
+#include "dialogs/UFrmReplace.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestDir.h"
 
 using namespace quenlo;
 

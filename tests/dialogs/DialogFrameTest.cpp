@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DialogFrame.h"
+#include "dialogs/DialogFrame.h"
 
 using namespace quenlo;
 

@@ -6,12 +6,12 @@
 #include <map>
 #include <memory>
 
-#include "ScriptedInteraction.h"
-#include "UFrmFix.h"
-#include "UFrmInsertDelete.h"
-#include "UFrmNewExt.h"
-#include "UFrmNum.h"
-#include "UFrmReplace.h"
+#include "dialogs/UFrmFix.h"
+#include "dialogs/UFrmInsertDelete.h"
+#include "dialogs/UFrmNewExt.h"
+#include "dialogs/UFrmNum.h"
+#include "dialogs/UFrmReplace.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 

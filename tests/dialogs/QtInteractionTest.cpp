@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -13,13 +17,9 @@
 #include <QUrl>
 #include <functional>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "Interaction.h"
-#include "InterfaceLocale.h"
-#include "TestDir.h"
+#include "dialogs/Interaction.h"
+#include "dialogs/InterfaceLocale.h"
+#include "support/TestDir.h"
 
 using quenlo::Interaction;
 using quenlo::QtInteraction;
@@ -282,7 +282,7 @@ class QtInteractionTest : public QObject {
   void fileDialogWritesSizesAndDatesInChinese() {
     TestDir dir;
     QVERIFY(SetModified(dir.Touch("a.txt", "0123456789ab\n"), 1797500760));  // 2026-12-17 09:46 UTC
-    QVERIFY(SetModified(dir.MakeFolder("photos"), 1772734020));               // 2026-03-05 18:07 UTC
+    QVERIFY(SetModified(dir.MakeFolder("photos"), 1772734020));              // 2026-03-05 18:07 UTC
     QtInteraction ui;
     QStringList rows;
     WhenModalOpens([&](QWidget* w) {

@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DialogChecks.h"
-#include "ProductInfo.h"
-#include "ScriptedInteraction.h"
-#include "UFrmAbout.h"
+#include "dialogs/ProductInfo.h"
+#include "dialogs/UFrmAbout.h"
+#include "support/DialogChecks.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 

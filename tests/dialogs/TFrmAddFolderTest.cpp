@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DialogChecks.h"
-#include "ScriptedInteraction.h"
-#include "TestDir.h"
-#include "UFrmAddFolder.h"
+#include "dialogs/UFrmAddFolder.h"
+#include "support/DialogChecks.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestDir.h"
 
 using namespace quenlo;
 
@@ -51,15 +51,15 @@ class TFrmAddFolderTest : public QObject {
       QVERIFY2(!Box(d, box.name)->isChecked(), box.name);
     }
     QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
-    QCOMPARE(TabOrder(d, "TxtFolder"), (QStringList{"TxtFolder", "BtnBrowse", "ChbSubfolders", "ChbFolders",
-                                                    "ChbHidden", "BtnOK", "BtnCancel"}));
+    QCOMPARE(TabOrder(d, "TxtFolder"),
+             (QStringList{"TxtFolder", "BtnBrowse", "ChbSubfolders", "ChbFolders", "ChbHidden", "BtnOK", "BtnCancel"}));
   }
 
   void okHandsOverTheFolderAndTheChoices() {
     TestDir dir;
     const std::string folder = dir.MakeFolder("音乐 库");
-    const bool choices[][3] = {{false, false, false}, {true, false, false}, {false, true, false},
-                               {true, true, true}, {false, false, true}};
+    const bool choices[][3] = {
+        {false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}, {false, false, true}};
     for (const auto& c : choices) {
       ScriptedInteraction ui;
       TFrmAddFolder d(ui);

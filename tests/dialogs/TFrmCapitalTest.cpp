@@ -3,9 +3,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "DialogChecks.h"
-#include "ScriptedInteraction.h"
-#include "UFrmCapital.h"
+#include "dialogs/UFrmCapital.h"
+#include "support/DialogChecks.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 
@@ -18,11 +18,11 @@ class TFrmCapitalTest : public QObject {
     TFrmCapital d(ui);
     QCOMPARE(d.windowTitle(), QStringLiteral("字符大小写"));
     CheckPlaces(d, {357, 187},
-                  {{"GroupBox1", {16, 20, 325, 105}},
-                   {"RBtnUpper", {35, 34, 200, 17}},
-                   {"RBtnLower", {35, 66, 200, 17}},
-                   {"BtnOK", {176, 144, 75, 25}},
-                   {"BtnCancel", {264, 144, 75, 25}}});
+                {{"GroupBox1", {16, 20, 325, 105}},
+                 {"RBtnUpper", {35, 34, 200, 17}},
+                 {"RBtnLower", {35, 66, 200, 17}},
+                 {"BtnOK", {176, 144, 75, 25}},
+                 {"BtnCancel", {264, 144, 75, 25}}});
     QCOMPARE(d.findChild<QGroupBox*>("GroupBox1")->title(), QStringLiteral("修改方式"));
     QCOMPARE(d.findChild<QRadioButton*>("RBtnUpper")->text(), QStringLiteral("全部字符转换成大写"));
     QCOMPARE(d.findChild<QRadioButton*>("RBtnLower")->text(), QStringLiteral("全部字符转换成小写"));
@@ -30,8 +30,7 @@ class TFrmCapitalTest : public QObject {
     QVERIFY(!d.findChild<QRadioButton*>("RBtnLower")->isChecked());
     QVERIFY(!d.ToUpper);  // until OK
     QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
-    QCOMPARE(TabOrder(d, "RBtnUpper"),
-             (QStringList{"RBtnUpper", "RBtnLower", "BtnOK", "BtnCancel"}));
+    QCOMPARE(TabOrder(d, "RBtnUpper"), (QStringList{"RBtnUpper", "RBtnLower", "BtnOK", "BtnCancel"}));
   }
 
   void okHandsOverTheChosenCase() {

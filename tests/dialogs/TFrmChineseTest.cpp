@@ -6,10 +6,10 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "ComboItems.h"
-#include "DialogChecks.h"
-#include "ScriptedInteraction.h"
-#include "UFrmChinese.h"
+#include "dialogs/UFrmChinese.h"
+#include "support/ComboItems.h"
+#include "support/DialogChecks.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <ctime>
 
-#include "ComboItems.h"
-#include "DialogChecks.h"
-#include "PinnedTimeZone.h"
-#include "ScriptedInteraction.h"
-#include "UFrmDateTime.h"
+#include "dialogs/UFrmDateTime.h"
+#include "support/ComboItems.h"
+#include "support/DialogChecks.h"
+#include "support/PinnedTimeZone.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 

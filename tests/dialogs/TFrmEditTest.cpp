@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DialogChecks.h"
-#include "ScriptedInteraction.h"
-#include "UFrmEdit.h"
+#include "dialogs/UFrmEdit.h"
+#include "support/DialogChecks.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 
@@ -31,13 +31,13 @@ class TFrmEditTest : public QObject {
     d.show();
     QCOMPARE(d.windowTitle(), QStringLiteral("手动修改"));
     CheckPlaces(d, {357, 184},
-                  {{"GroupBox1", {16, 20, 325, 105}},
-                   {"StaticText1", {24, 32, 52, 17}},
-                   {"TxtOld", {80, 27, 220, 21}},
-                   {"StaticText2", {24, 68, 52, 17}},
-                   {"TxtNew", {80, 65, 220, 21}},
-                   {"BtnOK", {176, 144, 75, 25}},
-                   {"BtnCancel", {264, 144, 75, 25}}});
+                {{"GroupBox1", {16, 20, 325, 105}},
+                 {"StaticText1", {24, 32, 52, 17}},
+                 {"TxtOld", {80, 27, 220, 21}},
+                 {"StaticText2", {24, 68, 52, 17}},
+                 {"TxtNew", {80, 65, 220, 21}},
+                 {"BtnOK", {176, 144, 75, 25}},
+                 {"BtnCancel", {264, 144, 75, 25}}});
     QCOMPARE(d.findChild<QGroupBox*>("GroupBox1")->title(), QStringLiteral("修改方式"));
     QCOMPARE(d.findChild<QLabel*>("StaticText1")->text(), QStringLiteral("原文件名"));
     QCOMPARE(d.findChild<QLabel*>("StaticText2")->text(), QStringLiteral("新文件名"));
@@ -58,23 +58,50 @@ class TFrmEditTest : public QObject {
     QTest::addColumn<QString>("message");  // empty: accepted
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("changed") << "a.txt" << "b.txt" << "" << "b.txt";
-    QTest::newRow("blanks and controls trimmed") << "a.txt" << " \t b c.txt \x01 " << "" << "b c.txt";
-    QTest::newRow("ideographic blank kept") << "a.txt" << "\u3000b.txt" << "" << "\u3000b.txt";
-    QTest::newRow("only letter case differs") << "a.txt" << "A.TXT" << "" << "A.TXT";
-    QTest::newRow("empty") << "a.txt" << "" << kEmptyName << "";
-    QTest::newRow("blanks only") << "a.txt" << "   " << kEmptyName << "";
-    QTest::newRow("unchanged") << "a.txt" << "a.txt" << kSameName << "a.txt";
-    QTest::newRow("unchanged with blanks around") << "a.txt" << "  a.txt " << kSameName << "a.txt";
+    QTest::newRow("changed") << "a.txt"
+                             << "b.txt"
+                             << ""
+                             << "b.txt";
+    QTest::newRow("blanks and controls trimmed") << "a.txt"
+                                                 << " \t b c.txt \x01 "
+                                                 << ""
+                                                 << "b c.txt";
+    QTest::newRow("ideographic blank kept") << "a.txt"
+                                            << "\u3000b.txt"
+                                            << ""
+                                            << "\u3000b.txt";
+    QTest::newRow("only letter case differs") << "a.txt"
+                                              << "A.TXT"
+                                              << ""
+                                              << "A.TXT";
+    QTest::newRow("empty") << "a.txt"
+                           << "" << kEmptyName << "";
+    QTest::newRow("blanks only") << "a.txt"
+                                 << "   " << kEmptyName << "";
+    QTest::newRow("unchanged") << "a.txt"
+                               << "a.txt" << kSameName << "a.txt";
+    QTest::newRow("unchanged with blanks around") << "a.txt"
+                                                  << "  a.txt " << kSameName << "a.txt";
     // Trimming makes the old name with its leading blank differ from itself.
-    QTest::newRow("old name with a leading blank") << " a.txt" << " a.txt" << "" << "a.txt";
+    QTest::newRow("old name with a leading blank") << " a.txt"
+                                                   << " a.txt"
+                                                   << ""
+                                                   << "a.txt";
     // A name holding "/" would move the file into another folder.
-    QTest::newRow("parent folder") << "a.txt" << "../a.txt" << kSlash << "../a.txt";
-    QTest::newRow("date with slashes") << "a.txt" << "2024/05/01.txt" << kSlash << "2024/05/01.txt";
-    QTest::newRow("slash at the end") << "a" << " a/ " << kSlash << "a/";
-    QTest::newRow("dot") << "a.txt" << "." << kNoName << ".";
-    QTest::newRow("dot dot") << "a.txt" << " .. " << kNoName << "..";
-    QTest::newRow("three dots") << "a.txt" << "..." << "" << "...";
+    QTest::newRow("parent folder") << "a.txt"
+                                   << "../a.txt" << kSlash << "../a.txt";
+    QTest::newRow("date with slashes") << "a.txt"
+                                       << "2024/05/01.txt" << kSlash << "2024/05/01.txt";
+    QTest::newRow("slash at the end") << "a"
+                                      << " a/ " << kSlash << "a/";
+    QTest::newRow("dot") << "a.txt"
+                         << "." << kNoName << ".";
+    QTest::newRow("dot dot") << "a.txt"
+                             << " .. " << kNoName << "..";
+    QTest::newRow("three dots") << "a.txt"
+                                << "..."
+                                << ""
+                                << "...";
   }
 
   void okTrimsTheTypedNameAndRefusesEmptyUnchangedOrInvalidNames() {

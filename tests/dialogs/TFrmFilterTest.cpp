@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ComboItems.h"
-#include "DialogChecks.h"
-#include "ScriptedInteraction.h"
-#include "UFrmFilter.h"
+#include "dialogs/UFrmFilter.h"
+#include "support/ComboItems.h"
+#include "support/DialogChecks.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 

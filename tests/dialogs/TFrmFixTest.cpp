@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DialogChecks.h"
-#include "ScriptedInteraction.h"
-#include "UFrmFix.h"
+#include "dialogs/UFrmFix.h"
+#include "support/DialogChecks.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 
@@ -45,13 +45,28 @@ class TFrmFixTest : public QObject {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("wantPrefix");
     QTest::addColumn<QString>("wantSuffix");
-    QTest::newRow("plain") << "new_" << "_v2" << "new_" << "_v2";
-    QTest::newRow("blanks and controls around") << " \tnew_ " << "\r_v2\n" << "new_" << "_v2";
-    QTest::newRow("inner blank stays") << " a b " << "" << "a b" << "";
-    QTest::newRow("only blanks") << "   " << "\t" << "" << "";
+    QTest::newRow("plain") << "new_"
+                           << "_v2"
+                           << "new_"
+                           << "_v2";
+    QTest::newRow("blanks and controls around") << " \tnew_ "
+                                                << "\r_v2\n"
+                                                << "new_"
+                                                << "_v2";
+    QTest::newRow("inner blank stays") << " a b "
+                                       << ""
+                                       << "a b"
+                                       << "";
+    QTest::newRow("only blanks") << "   "
+                                 << "\t"
+                                 << ""
+                                 << "";
     QTest::newRow("ideographic blank stays") << QStringLiteral("\u3000前") << QStringLiteral("后\u3000")
                                              << QStringLiteral("\u3000前") << QStringLiteral("后\u3000");
-    QTest::newRow("characters other systems refuse") << "a\\b:" << "*?" << "a\\b:" << "*?";
+    QTest::newRow("characters other systems refuse") << "a\\b:"
+                                                     << "*?"
+                                                     << "a\\b:"
+                                                     << "*?";
   }
 
   void okHandsBackBothTextsTrimmed() {

@@ -10,15 +10,15 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "ComboItems.h"
-#include "DialogChecks.h"
-#include "FaultInjection.h"
-#include "HistoryLock.h"
-#include "OtherWindow.h"
-#include "ProductInfo.h"
-#include "ScriptedInteraction.h"
-#include "RunFixture.h"
-#include "UFrmHistory.h"
+#include "core/history/HistoryLock.h"
+#include "dialogs/ProductInfo.h"
+#include "dialogs/UFrmHistory.h"
+#include "support/ComboItems.h"
+#include "support/DialogChecks.h"
+#include "support/FaultInjection.h"
+#include "support/OtherWindow.h"
+#include "support/RunFixture.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 
@@ -70,9 +70,12 @@ class TFrmHistoryTest : public QObject {
     TFrmHistory d(f.ui, f.app);
     QCOMPARE(d.windowTitle(), QStringLiteral("撤消重命名"));
     CheckPlaces(d, {766, 464},
-                {{"StaticText1", {24, 28, 52, 17}}, {"CmbFileNames", {80, 24, 145, 21}},
-                 {"BtnReturn", {498, 20, 75, 25}}, {"BtnDel", {582, 20, 75, 25}},
-                 {"BtnCancel", {667, 20, 75, 25}}, {"LvFiles", {22, 56, 721, 385}}});
+                {{"StaticText1", {24, 28, 52, 17}},
+                 {"CmbFileNames", {80, 24, 145, 21}},
+                 {"BtnReturn", {498, 20, 75, 25}},
+                 {"BtnDel", {582, 20, 75, 25}},
+                 {"BtnCancel", {667, 20, 75, 25}},
+                 {"LvFiles", {22, 56, 721, 385}}});
     QCOMPARE(d.findChild<QLabel*>("StaticText1")->text(), QStringLiteral("时间选择"));
     QCOMPARE(TabOrder(d, "LvFiles"), (QStringList{"LvFiles", "BtnReturn", "BtnCancel", "BtnDel", "CmbFileNames"}));
     auto* combo = d.findChild<QComboBox*>("CmbFileNames");

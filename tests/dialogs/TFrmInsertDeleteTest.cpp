@@ -6,9 +6,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "DialogChecks.h"
-#include "ScriptedInteraction.h"
-#include "UFrmInsertDelete.h"
+#include "dialogs/UFrmInsertDelete.h"
+#include "support/DialogChecks.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 
@@ -36,14 +36,14 @@ class TFrmInsertDeleteTest : public QObject {
                  {"BtnOK", {177, 210, 75, 25}},
                  {"BtnCancel", {265, 210, 75, 25}}});
     const std::pair<const char*, QString> captions[] = {
-        {"RBtnInsert", "插入"},   {"RBtnDelete", "删除"},      {"RBtnFromStart", "从开头"},
-        {"RBtnFromEnd", "从末尾"}, {"StaticText1", "文本"},     {"StaticText2", "个数"},
+        {"RBtnInsert", "插入"},    {"RBtnDelete", "删除"},    {"RBtnFromStart", "从开头"},
+        {"RBtnFromEnd", "从末尾"}, {"StaticText1", "文本"},   {"StaticText2", "个数"},
         {"StaticText3", "位置"},   {"GroupBox1", "修改方式"}, {"GroupBox2", "设置"}};
     for (const auto& [name, caption] : captions) {
       QWidget* w = d.findChild<QWidget*>(name);
-      const QString shown = qobject_cast<QGroupBox*>(w)       ? qobject_cast<QGroupBox*>(w)->title()
-                            : qobject_cast<QLabel*>(w)        ? qobject_cast<QLabel*>(w)->text()
-                                                              : qobject_cast<QAbstractButton*>(w)->text();
+      const QString shown = qobject_cast<QGroupBox*>(w) ? qobject_cast<QGroupBox*>(w)->title()
+                            : qobject_cast<QLabel*>(w)  ? qobject_cast<QLabel*>(w)->text()
+                                                        : qobject_cast<QAbstractButton*>(w)->text();
       QCOMPARE(shown, caption);
     }
     QVERIFY(d.findChild<QRadioButton*>("RBtnInsert")->isChecked());
@@ -52,9 +52,8 @@ class TFrmInsertDeleteTest : public QObject {
     QCOMPARE(d.findChild<QLineEdit*>("TxtCount")->text(), QString("1"));
     QCOMPARE(d.findChild<QLineEdit*>("TxtPosition")->text(), QString("0"));
     QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
-    QCOMPARE(TabOrder(d, "RBtnInsert"), (QStringList{"RBtnInsert", "TxtInsert", "RBtnDelete", "TxtCount",
-                                                     "TxtPosition", "RBtnFromStart", "RBtnFromEnd", "BtnOK",
-                                                     "BtnCancel"}));
+    QCOMPARE(TabOrder(d, "RBtnInsert"), (QStringList{"RBtnInsert", "TxtInsert", "RBtnDelete", "TxtCount", "TxtPosition",
+                                                     "RBtnFromStart", "RBtnFromEnd", "BtnOK", "BtnCancel"}));
   }
 
   void okHandsOverTheEdit_data() {
@@ -68,15 +67,38 @@ class TFrmInsertDeleteTest : public QObject {
 
     const QString badPosition = QStringLiteral("位置不正确，请重新输入不小于0的整数。");
     const QString badCount = QStringLiteral("个数不正确，请重新输入大于0的整数。");
-    QTest::newRow("insert as typed") << "RBtnInsert" << QStringLiteral(" 照片 ") << "x" << " 3 " << "RBtnFromEnd"
-                                     << "" << "";
-    QTest::newRow("delete") << "RBtnDelete" << "ignored" << "2" << "0" << "RBtnFromStart" << "" << "";
-    QTest::newRow("position negative") << "RBtnInsert" << "a" << "1" << "-1" << "RBtnFromStart" << badPosition
-                                       << "TxtPosition";
-    QTest::newRow("position empty") << "RBtnDelete" << "" << "0" << "" << "RBtnFromStart" << badPosition
-                                    << "TxtPosition";
-    QTest::newRow("count zero") << "RBtnDelete" << "" << "0" << "1" << "RBtnFromEnd" << badCount << "TxtCount";
-    QTest::newRow("count letters") << "RBtnDelete" << "" << "two" << "1" << "RBtnFromEnd" << badCount << "TxtCount";
+    QTest::newRow("insert as typed") << "RBtnInsert" << QStringLiteral(" 照片 ") << "x"
+                                     << " 3 "
+                                     << "RBtnFromEnd"
+                                     << ""
+                                     << "";
+    QTest::newRow("delete") << "RBtnDelete"
+                            << "ignored"
+                            << "2"
+                            << "0"
+                            << "RBtnFromStart"
+                            << ""
+                            << "";
+    QTest::newRow("position negative") << "RBtnInsert"
+                                       << "a"
+                                       << "1"
+                                       << "-1"
+                                       << "RBtnFromStart" << badPosition << "TxtPosition";
+    QTest::newRow("position empty") << "RBtnDelete"
+                                    << ""
+                                    << "0"
+                                    << ""
+                                    << "RBtnFromStart" << badPosition << "TxtPosition";
+    QTest::newRow("count zero") << "RBtnDelete"
+                                << ""
+                                << "0"
+                                << "1"
+                                << "RBtnFromEnd" << badCount << "TxtCount";
+    QTest::newRow("count letters") << "RBtnDelete"
+                                   << ""
+                                   << "two"
+                                   << "1"
+                                   << "RBtnFromEnd" << badCount << "TxtCount";
   }
 
   void okHandsOverTheEdit() {

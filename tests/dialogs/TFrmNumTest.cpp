@@ -5,9 +5,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "DialogChecks.h"
-#include "ScriptedInteraction.h"
-#include "UFrmNum.h"
+#include "dialogs/UFrmNum.h"
+#include "support/DialogChecks.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 
@@ -29,11 +29,21 @@ class TFrmNumTest : public QObject {
     ScriptedInteraction ui;
     TFrmNum d(ui);
     QCOMPARE(d.windowTitle(), QStringLiteral("数字编号"));
-    const QStringList captions = {
-        "GroupBox1=改名方式", "RBtnM1=方式一", "StaticText1= \uFF0B 数字", "RBtnM2=方式二",
-        "StaticText2=文件名 \uFF0B 数字", "RBtnM3=方式三", "StaticText3= 数字 \uFF0B", "RBtnM4=方式四",
-        "StaticText4= 数字 \uFF0B 文件名", "GroupBox2=设置", "StaticText5=起始编号", "StaticText6=编号位数",
-        "StaticText7=编号增量", "BtnOK=确定", "BtnCancel=取消"};
+    const QStringList captions = {"GroupBox1=改名方式",
+                                  "RBtnM1=方式一",
+                                  "StaticText1= \uFF0B 数字",
+                                  "RBtnM2=方式二",
+                                  "StaticText2=文件名 \uFF0B 数字",
+                                  "RBtnM3=方式三",
+                                  "StaticText3= 数字 \uFF0B",
+                                  "RBtnM4=方式四",
+                                  "StaticText4= 数字 \uFF0B 文件名",
+                                  "GroupBox2=设置",
+                                  "StaticText5=起始编号",
+                                  "StaticText6=编号位数",
+                                  "StaticText7=编号增量",
+                                  "BtnOK=确定",
+                                  "BtnCancel=取消"};
     for (const QString& entry : captions) {
       const QString name = entry.section('=', 0, 0);
       const QString caption = entry.section('=', 1);
@@ -55,17 +65,15 @@ class TFrmNumTest : public QObject {
     QCOMPARE(digits->currentIndex(), 0);
     QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
 
-    CheckPlaces(d, {357, 454},
-                {{"GroupBox1", {16, 20, 325, 217}},  {"RBtnM1", {34, 40, 65, 17}},
-                 {"TxtFileName1", {109, 36, 121, 21}}, {"StaticText1", {233, 40, 46, 17}},
-                 {"RBtnM2", {34, 90, 65, 17}},        {"StaticText2", {109, 90, 82, 17}},
-                 {"RBtnM3", {34, 135, 65, 17}},       {"StaticText3", {109, 135, 46, 17}},
-                 {"TxtFileName2", {154, 131, 121, 21}}, {"RBtnM4", {34, 180, 65, 17}},
-                 {"StaticText4", {109, 180, 85, 17}}, {"GroupBox2", {16, 257, 325, 135}},
-                 {"StaticText5", {34, 35, 52, 17}},   {"TxtNumStart", {109, 32, 121, 21}},
-                 {"StaticText6", {34, 68, 52, 17}},   {"CmbNumBit", {109, 66, 121, 21}},
-                 {"StaticText7", {34, 102, 52, 17}},  {"TxtNumInc", {109, 99, 121, 21}},
-                 {"BtnOK", {177, 410, 75, 25}},       {"BtnCancel", {265, 410, 75, 25}}});
+    CheckPlaces(
+        d, {357, 454},
+        {{"GroupBox1", {16, 20, 325, 217}},  {"RBtnM1", {34, 40, 65, 17}},        {"TxtFileName1", {109, 36, 121, 21}},
+         {"StaticText1", {233, 40, 46, 17}}, {"RBtnM2", {34, 90, 65, 17}},        {"StaticText2", {109, 90, 82, 17}},
+         {"RBtnM3", {34, 135, 65, 17}},      {"StaticText3", {109, 135, 46, 17}}, {"TxtFileName2", {154, 131, 121, 21}},
+         {"RBtnM4", {34, 180, 65, 17}},      {"StaticText4", {109, 180, 85, 17}}, {"GroupBox2", {16, 257, 325, 135}},
+         {"StaticText5", {34, 35, 52, 17}},  {"TxtNumStart", {109, 32, 121, 21}}, {"StaticText6", {34, 68, 52, 17}},
+         {"CmbNumBit", {109, 66, 121, 21}},  {"StaticText7", {34, 102, 52, 17}},  {"TxtNumInc", {109, 99, 121, 21}},
+         {"BtnOK", {177, 410, 75, 25}},      {"BtnCancel", {265, 410, 75, 25}}});
     const QStringList order = {"RBtnM1",      "TxtFileName1", "RBtnM2",    "RBtnM3", "TxtFileName2", "RBtnM4",
                                "TxtNumStart", "CmbNumBit",    "TxtNumInc", "BtnOK",  "BtnCancel"};
     QCOMPARE(TabOrder(d, qPrintable(order.front())), order);
@@ -115,21 +123,38 @@ class TFrmNumTest : public QObject {
 
     const QString badStart = QStringLiteral("起始编号不正确，请重新输入整数。");
     const QString badStep = QStringLiteral("编号增量不正确，请重新输入不为0的整数。");
-    QTest::newRow("start empty") << "" << "1" << badStart << "TxtNumStart";
-    QTest::newRow("start letters") << "abc" << "1" << badStart << "TxtNumStart";
-    QTest::newRow("start out of range") << "2147483648" << "1" << badStart << "TxtNumStart";
-    QTest::newRow("start with inner blank") << "1 2" << "1" << badStart << "TxtNumStart";
+    QTest::newRow("start empty") << ""
+                                 << "1" << badStart << "TxtNumStart";
+    QTest::newRow("start letters") << "abc"
+                                   << "1" << badStart << "TxtNumStart";
+    QTest::newRow("start out of range") << "2147483648"
+                                        << "1" << badStart << "TxtNumStart";
+    QTest::newRow("start with inner blank") << "1 2"
+                                            << "1" << badStart << "TxtNumStart";
     QTest::newRow("start in full-width digits") << QStringLiteral("１２") << "1" << badStart << "TxtNumStart";
     QTest::newRow("start framed by U+3000") << QStringLiteral("\u300012\u3000") << "1" << badStart << "TxtNumStart";
-    QTest::newRow("start and step both wrong") << "x" << "0" << badStart << "TxtNumStart";
-    QTest::newRow("step zero") << "1" << "0" << badStep << "TxtNumInc";
-    QTest::newRow("step minus zero") << "1" << "-0" << badStep << "TxtNumInc";
-    QTest::newRow("step hex zero") << "1" << "$0" << badStep << "TxtNumInc";
-    QTest::newRow("step empty") << "1" << "" << badStep << "TxtNumInc";
-    QTest::newRow("step letters") << "1" << "abc" << badStep << "TxtNumInc";
-    QTest::newRow("step out of range") << "1" << "2147483648" << badStep << "TxtNumInc";
-    QTest::newRow("blanks around both") << " \t-7 " << " 2 " << "" << "";
-    QTest::newRow("smallest start, hex step") << "-2147483648" << "0x10" << "" << "";
+    QTest::newRow("start and step both wrong") << "x"
+                                               << "0" << badStart << "TxtNumStart";
+    QTest::newRow("step zero") << "1"
+                               << "0" << badStep << "TxtNumInc";
+    QTest::newRow("step minus zero") << "1"
+                                     << "-0" << badStep << "TxtNumInc";
+    QTest::newRow("step hex zero") << "1"
+                                   << "$0" << badStep << "TxtNumInc";
+    QTest::newRow("step empty") << "1"
+                                << "" << badStep << "TxtNumInc";
+    QTest::newRow("step letters") << "1"
+                                  << "abc" << badStep << "TxtNumInc";
+    QTest::newRow("step out of range") << "1"
+                                       << "2147483648" << badStep << "TxtNumInc";
+    QTest::newRow("blanks around both") << " \t-7 "
+                                        << " 2 "
+                                        << ""
+                                        << "";
+    QTest::newRow("smallest start, hex step") << "-2147483648"
+                                              << "0x10"
+                                              << ""
+                                              << "";
   }
 
   void okValidatesTheStartBeforeTheStep() {

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "DialogChecks.h"
-#include "ProgressWindow.h"
-#include "ScriptedInteraction.h"
-#include "UFrmProgress.h"
-#include "WorkFeedback.h"
+#include "dialogs/UFrmProgress.h"
+#include "dialogs/WorkFeedback.h"
+#include "support/DialogChecks.h"
+#include "support/ProgressWindow.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 
@@ -56,8 +56,8 @@ class TFrmProgressTest : public QObject {
   void showsItsCaptionTheCountAndTheStopButton() {
     TFrmProgress window(QStringLiteral("正在撤消"));
     QCOMPARE(window.windowTitle(), QStringLiteral("正在撤消"));
-    CheckPlaces(window, {360, 105}, {{"PrgDone", {16, 16, 328, 20}}, {"LblDone", {16, 44, 328, 17}},
-                                     {"BtnStop", {142, 68, 75, 25}}});
+    CheckPlaces(window, {360, 105},
+                {{"PrgDone", {16, 16, 328, 20}}, {"LblDone", {16, 44, 328, 17}}, {"BtnStop", {142, 68, 75, 25}}});
     auto* stop = window.findChild<QPushButton*>("BtnStop");
     QCOMPARE(stop->text(), QStringLiteral("停止"));
     QVERIFY(stop->isDefault());
@@ -136,13 +136,13 @@ class TFrmProgressTest : public QObject {
 
   void failingWorkClosesTheWindowAndGivesBackThePointer() {
     StoppableFixture f;
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                             RunStoppable(f.ui, nullptr, QStringLiteral("正在撤消"), &f.status,
-                                          [&](const Progress& step, const StopRequest&) {
-                                            for (std::size_t done = 0; done < 5; ++done) step(done, 9);
-                                            QVERIFY(QApplication::activeModalWidget());
-                                            throw std::runtime_error("history file");
-                                          }));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, RunStoppable(f.ui, nullptr, QStringLiteral("正在撤消"), &f.status,
+                                                              [&](const Progress& step, const StopRequest&) {
+                                                                for (std::size_t done = 0; done < 5; ++done)
+                                                                  step(done, 9);
+                                                                QVERIFY(QApplication::activeModalWidget());
+                                                                throw std::runtime_error("history file");
+                                                              }));
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(f.panel.text(), QStringLiteral(" 6 个文件"));

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DialogChecks.h"
-#include "ScriptedInteraction.h"
-#include "UFrmReplace.h"
+#include "dialogs/UFrmReplace.h"
+#include "support/DialogChecks.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 
@@ -21,16 +21,16 @@ class TFrmReplaceTest : public QObject {
     TFrmReplace d(ui);
     QCOMPARE(d.windowTitle(), QStringLiteral("字符替换"));
     CheckPlaces(d, {357, 272},
-                  {{"GroupBox1", {16, 20, 325, 129}},
-                   {"StaticText6", {35, 39, 40, 17}},
-                   {"TxtOld", {86, 34, 200, 21}},
-                   {"StaticText2", {35, 79, 40, 17}},
-                   {"TxtNew", {86, 75, 200, 21}},
-                   {"GroupBox2", {16, 160, 325, 57}},
-                   {"ChbIgnoreCase", {35, 24, 97, 17}},
-                   {"ChbRegex", {160, 24, 140, 17}},
-                   {"BtnOK", {177, 232, 75, 25}},
-                   {"BtnCancel", {265, 232, 75, 25}}});
+                {{"GroupBox1", {16, 20, 325, 129}},
+                 {"StaticText6", {35, 39, 40, 17}},
+                 {"TxtOld", {86, 34, 200, 21}},
+                 {"StaticText2", {35, 79, 40, 17}},
+                 {"TxtNew", {86, 75, 200, 21}},
+                 {"GroupBox2", {16, 160, 325, 57}},
+                 {"ChbIgnoreCase", {35, 24, 97, 17}},
+                 {"ChbRegex", {160, 24, 140, 17}},
+                 {"BtnOK", {177, 232, 75, 25}},
+                 {"BtnCancel", {265, 232, 75, 25}}});
     QCOMPARE(d.findChild<QGroupBox*>("GroupBox1")->title(), QStringLiteral("替换方式"));
     QCOMPARE(d.findChild<QGroupBox*>("GroupBox2")->title(), QStringLiteral("设置"));
     QCOMPARE(d.findChild<QLabel*>("StaticText6")->text(), QStringLiteral("原字符"));

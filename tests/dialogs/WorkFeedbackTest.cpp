@@ -3,8 +3,8 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "ScriptedInteraction.h"
-#include "WorkFeedback.h"
+#include "dialogs/WorkFeedback.h"
+#include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
 

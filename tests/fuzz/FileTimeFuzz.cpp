@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "FileTime.h"
-#include "TestDir.h"
+#include "core/media/FileTime.h"
+#include "support/TestDir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const TestDir dir;
@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const char* const kNames[] = {"photo.jpg", "photo.tif", "photo.heic", "photo.cr3", "video.mp4", "video.mov"};
   if (size == 0) return 0;
   const std::string path = dir.Path(kNames[data[0] % std::size(kNames)]);
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data + 1),
-                                                                 static_cast<std::streamsize>(size - 1));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   quenlo::ReadFileTime(path, quenlo::TimeSource::TakenElseModified);
   return 0;
 }

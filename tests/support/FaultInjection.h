@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "FileSystem.h"
+#include "core/fs/FileSystem.h"
 
 // Makes chosen disk calls fail while it lives: every call of that kind whose
 // path contains pathPart, from the (skip + 1)-th on, fails with error. Several

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RenameList.h"
+#include "core/list/RenameList.h"
 
 // The field of one column of every entry, from the top row down.
 inline std::vector<std::string> Fields(const quenlo::RenameList& list, quenlo::Column column) {

@@ -4,9 +4,9 @@
 #include <QMenu>
 #include <QTableView>
 
-#include "ScriptedInteraction.h"
-#include "TestDir.h"
-#include "UFrmMain.h"
+#include "app/UFrmMain.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestDir.h"
 
 // A main window whose person is scripted and whose history lives in a fresh
 // temporary folder.

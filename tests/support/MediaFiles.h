@@ -7,18 +7,18 @@
 // AVIF are copied from the files in tests/media/ (see make-fixtures.sh
 // there).
 
-#include <exiv2/exiv2.hpp>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <exiv2/exiv2.hpp>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
-#include "TestDir.h"
+#include "support/TestDir.h"
 
 enum class PhotoKind { Jpeg, Png, Tiff, WebP, Cr2, Orf, Rw2, Cr3 };
 
@@ -41,7 +41,9 @@ inline std::string Box(const std::string& type, const std::string& body) {
 }
 
 // A first image directory with one entry (ImageWidth 1) and no next one.
-inline std::string OneEntryDirectory() { return std::string("\x01\x00\x00\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 18); }
+inline std::string OneEntryDirectory() {
+  return std::string("\x01\x00\x00\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 18);
+}
 
 // The little-endian TIFF structure with one directory of ASCII Exif dates,
 // as a CR3 file keeps its Exif directory.
@@ -113,8 +115,9 @@ inline std::string MakePhoto(const TestDir& dir, const std::string& name, PhotoK
       // Panasonic's raw keeps its Exif in the JPEG preview of its first directory.
       const std::string jpeg = JpegBytes(dir, dates);
       const std::uint32_t previewAt = 24 + 2 + 12 + 4;
-      WriteAll(path, std::string("IIU\0\x18\0\0\0", 8) + std::string(16, '\0') + std::string("\x01\x00\x2e\x00\x07\x00", 6) +
-                         Le32(static_cast<std::uint32_t>(jpeg.size())) + Le32(previewAt) + Le32(0) + jpeg);
+      WriteAll(path, std::string("IIU\0\x18\0\0\0", 8) + std::string(16, '\0') +
+                         std::string("\x01\x00\x2e\x00\x07\x00", 6) + Le32(static_cast<std::uint32_t>(jpeg.size())) +
+                         Le32(previewAt) + Le32(0) + jpeg);
       break;
     }
     case PhotoKind::Cr3: {
@@ -142,7 +145,8 @@ inline std::string CopyMedia(const TestDir& dir, const std::string& fixture, con
 // as a long recording has them; the zeros are a hole that takes no disk.
 inline void WriteWithLongerMovieData(const std::string& path, std::string bytes, std::uint32_t growth) {
   const std::size_t mdat = bytes.find("mdat");
-  if (mdat == std::string::npos || mdat < 4 || bytes.find("moov") < mdat) throw std::runtime_error("no mdat before moov");
+  if (mdat == std::string::npos || mdat < 4 || bytes.find("moov") < mdat)
+    throw std::runtime_error("no mdat before moov");
   const std::size_t start = mdat - 4;
   std::uint32_t size = 0;
   for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(bytes[start + i]);

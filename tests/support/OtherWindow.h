@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "HistoryLock.h"
+#include "core/history/HistoryLock.h"
 
 // Another copy of the program that holds the history of appFolder: a child
 // process that takes the history's lock and keeps it until Release() or the

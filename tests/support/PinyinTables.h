@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "TestDir.h"
+#include "support/TestDir.h"
 
 // Writes pinyin tables of the packaged form into the folder name of dir: the
 // table of readings that choose words, and the table of their tones. Returns

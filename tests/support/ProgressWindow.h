@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "UFrmProgress.h"
+#include "dialogs/UFrmProgress.h"
 
 // A clock for ScriptedInteraction that moves 333 ms at every read. Stoppable
 // work reads it once at its start and once per step, so it has run 999 ms

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "BatchRename.h"
-#include "PathIntake.h"
-#include "TestDir.h"
+#include "core/list/PathIntake.h"
+#include "core/run/BatchRename.h"
+#include "support/TestDir.h"
 
 // A fresh program folder (app/) and a fresh folder of the user's files
 // (files/), for batch runs and their undo on real files.

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "Interaction.h"
+#include "dialogs/Interaction.h"
 
 // Answers the program's questions from a script instead of a person and records
 // what the program showed or started.
