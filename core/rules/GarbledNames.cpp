@@ -256,13 +256,28 @@ GarbledNameRepair::~GarbledNameRepair() = default;
 
 bool GarbledNameRepair::Repair(std::string& name, std::string& ext) { return impl_->Repair(name, ext); }
 
-void ApplyGarbledRepair(RenameList& list, SourceEncoding encoding, bool repairInvalidBytes, bool repairMisdecoded) {
-  if (!repairInvalidBytes && !repairMisdecoded) return;
-  GarbledNameRepair repair(encoding, repairInvalidBytes, repairMisdecoded);
-  for (std::size_t pos = 0; pos < list.Count(); ++pos) {
-    RenameEntry& entry = list.EntryAt(pos);
-    repair.Repair(entry.NewName, entry.NewExt);
-  }
+EntryRule GarbledRepairRule(const GarbledRepairOptions& options) {
+  EntryRule rule;
+  rule.Check = NameCheck::NoFault;
+  rule.MakeNamer = [options]() -> EntryNamer {
+    if (!options.RepairInvalidBytes && !options.RepairMisdecoded)
+      return [](const RenameEntry&, std::size_t, std::string_view, std::string_view, NameAndExt&, RuleOutcome&) {
+        return false;
+      };
+    auto repair =
+        std::make_shared<GarbledNameRepair>(options.Encoding, options.RepairInvalidBytes, options.RepairMisdecoded);
+    return [repair](const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
+                    RuleOutcome&) {
+      out.Name.assign(name);
+      return repair->Repair(out.Name, out.Ext);
+    };
+  };
+  return rule;
+}
+
+RuleOutcome ApplyGarbledRepair(RenameList& list, const GarbledRepairOptions& options, const Progress& progress,
+                               const StopRequest& stop) {
+  return ApplyRule(list, GarbledRepairRule(options), progress, stop);
 }
 
 }  // namespace quenlo

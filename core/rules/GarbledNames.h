@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/list/RenameList.h"
+#include "core/rules/NameRule.h"
 
 namespace quenlo {
 
@@ -34,8 +34,17 @@ class GarbledNameRepair {
   std::unique_ptr<Impl> impl_;
 };
 
+// The choices of the 修复乱码文件名 rule.
+struct GarbledRepairOptions {
+  SourceEncoding Encoding = SourceEncoding::Gbk;
+  bool RepairInvalidBytes = true;  // names whose bytes are not UTF-8
+  bool RepairMisdecoded = true;    // names a tool decoded in a Western code page
+};
+
 // Repairs NewName and NewExt of every entry, in list order. With neither kind
 // of repair chosen, nothing changes.
-void ApplyGarbledRepair(RenameList& list, SourceEncoding encoding, bool repairInvalidBytes, bool repairMisdecoded);
+EntryRule GarbledRepairRule(const GarbledRepairOptions& options);
+RuleOutcome ApplyGarbledRepair(RenameList& list, const GarbledRepairOptions& options, const Progress& progress = {},
+                               const StopRequest& stop = {});
 
 }  // namespace quenlo

@@ -84,12 +84,12 @@ class TFrmNumTest : public QObject {
     TFrmNum d(ui);
     d.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(d.NumStart, 1);
-    QCOMPARE(d.NumBit, 1);
-    QCOMPARE(d.NumInc, 1);
-    QCOMPARE(d.FileName1, std::string());
-    QCOMPARE(d.FileName2, std::string());
-    QCOMPARE(d.NumMode, 1);
+    QCOMPARE(d.Options.Start, 1);
+    QCOMPARE(d.Options.Digits, 1);
+    QCOMPARE(d.Options.Step, 1);
+    QCOMPARE(d.Options.Text1, std::string());
+    QCOMPARE(d.Options.Text2, std::string());
+    QCOMPARE(d.Options.Mode, 1);
     QVERIFY(ui.messages.empty());
   }
 
@@ -106,12 +106,12 @@ class TFrmNumTest : public QObject {
       d.findChild<QLineEdit*>("TxtNumInc")->setText("$FFFFFFFF");
       d.findChild<QPushButton*>("BtnOK")->click();
       QCOMPARE(d.result(), int(QDialog::Accepted));
-      QCOMPARE(d.NumMode, mode);
-      QCOMPARE(d.NumStart, 16);
-      QCOMPARE(d.NumBit, 20);
-      QCOMPARE(d.NumInc, -1);
-      QCOMPARE(d.FileName1, std::string(" 照片 "));
-      QCOMPARE(d.FileName2, std::string("\t\\:*"));
+      QCOMPARE(d.Options.Mode, mode);
+      QCOMPARE(d.Options.Start, 16);
+      QCOMPARE(d.Options.Digits, 20);
+      QCOMPARE(d.Options.Step, -1);
+      QCOMPARE(d.Options.Text1, std::string(" 照片 "));
+      QCOMPARE(d.Options.Text2, std::string("\t\\:*"));
     }
   }
 
@@ -200,9 +200,9 @@ class TFrmNumTest : public QObject {
     d.findChild<QLineEdit*>("TxtFileName2")->setText("set");
     QVERIFY(d.findChild<QRadioButton*>("RBtnM4")->isChecked());
     d.findChild<QPushButton*>("BtnOK")->click();
-    QCOMPARE(d.NumMode, 4);
-    QCOMPARE(d.FileName1, std::string("IMG_"));
-    QCOMPARE(d.FileName2, std::string("set"));
+    QCOMPARE(d.Options.Mode, 4);
+    QCOMPARE(d.Options.Text1, std::string("IMG_"));
+    QCOMPARE(d.Options.Text2, std::string("set"));
   }
 };
 
