@@ -6,6 +6,7 @@
 
 #include "dialogs/UFrmAddFolder.h"
 #include "support/DialogChecks.h"
+#include "support/PinnedConfigHome.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestDir.h"
 
@@ -23,6 +24,8 @@ class TFrmAddFolderTest : public QObject {
 
  private slots:
   void opensWithItsCaptionsPlacesAndDefaults() {
+    TestDir freshHome;
+    const PinnedConfigHome config(freshHome.Path());
     ScriptedInteraction ui;
     TFrmAddFolder d(ui);
     QCOMPARE(d.windowTitle(), QStringLiteral("添加文件夹"));
@@ -112,6 +115,7 @@ class TFrmAddFolderTest : public QObject {
                  {typed + "gone", last, QString::fromStdString(last)},
                  {"", dir.Path("gone"), ""},
                  {"", "", ""}};
+    const PinnedConfigHome config(dir.Path("config"));
     for (const auto& c : cases) {
       ScriptedInteraction ui;
       TFrmAddFolder d(ui);

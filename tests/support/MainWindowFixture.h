@@ -6,14 +6,20 @@
 
 #include "app/UFrmMain.h"
 #include "support/ListFields.h"
+#include "support/PinnedConfigHome.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestDir.h"
 #include "support/ViewTexts.h"
 
 // A main window whose person is scripted and whose history lives in a fresh
-// temporary folder.
+// temporary folder; its settings live in configHome, by default a fresh
+// folder of its own.
 struct MainWindowFixture {
+  explicit MainWindowFixture(const std::string& configHome = {})
+      : config(configHome.empty() ? dir.Path("config") : configHome) {}
+
   TestDir dir;
+  PinnedConfigHome config;
   ScriptedInteraction ui;
   quenlo::TFrmMain window{ui, dir.Path()};
 
