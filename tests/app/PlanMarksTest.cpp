@@ -57,6 +57,15 @@ void RenameByHand(MainWindowFixture& f, int row, const QString& name) {
   f.window.MenuEdit_RenameClick();
 }
 
+// Lists files/a.txt, b.txt and c.txt, beside files/x.txt that is not listed.
+void AddThreeBesideOne(MainWindowFixture& f) {
+  f.dir.Touch("files/x.txt", "not listed");
+  QStringList files;
+  for (const std::string name : {"a.txt", "b.txt", "c.txt"})
+    files << QString::fromStdString(f.dir.Touch("files/" + name));
+  f.Add(files);
+}
+
 // The contrast of two colours as the accessibility guidelines measure it.
 double Contrast(const QColor& a, const QColor& b) {
   const auto luminance = [](const QColor& c) {
@@ -75,11 +84,7 @@ class PlanMarksTest : public QObject {
  private slots:
   void marksFollowEveryChangeOfThePlannedNames() {
     MainWindowFixture f;
-    f.dir.Touch("files/x.txt", "not listed");
-    QStringList files;
-    for (const std::string name : {"a.txt", "b.txt", "c.txt"})
-      files << QString::fromStdString(f.dir.Touch("files/" + name));
-    f.Add(files);
+    AddThreeBesideOne(f);
     for (int row = 0; row < 3; ++row) QCOMPARE(Look(f, row), kClear);
 
     RenameByHand(f, 0, "b.txt");
@@ -107,11 +112,7 @@ class PlanMarksTest : public QObject {
   // would fail; a marked cell's accessible description says it as well.
   void theStatusBarCountsTheClashesAndTellsTheCurrentRowsReason() {
     MainWindowFixture f;
-    f.dir.Touch("files/x.txt", "not listed");
-    QStringList files;
-    for (const std::string name : {"a.txt", "b.txt", "c.txt"})
-      files << QString::fromStdString(f.dir.Touch("files/" + name));
-    f.Add(files);
+    AddThreeBesideOne(f);
     const auto panel = [&f](const char* name) { return f.window.findChild<QLabel*>(name)->text(); };
     QCOMPARE(panel("ConflictPanel"), QString());
     RenameByHand(f, 0, "y.txt");
