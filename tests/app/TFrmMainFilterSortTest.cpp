@@ -144,6 +144,7 @@ class TFrmMainFilterSortTest : public QObject {
   void numberingCountsInTheSortedOrder() {
     MainWindowFixture f;
     f.Add({"/p/b.jpg", "/p/c.jpg", "/p/a.jpg"});
+    f.window.show();
     ClickHeader(f, 0);  // descending: c, b, a
     f.ui.dialogs.push_back([](QDialog& d) {
       d.findChild<QPushButton*>("BtnOK")->click();  // the defaults: start 1, step 1
