@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #include "app/RenameListModel.h"
@@ -70,6 +71,11 @@ const MenuLayout kMainMenus[] = {
       {"MenuEdit_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
       {"N6", "-", nullptr, Always},
       {"MenuEdit_Reset", "重置(&R)", &TFrmMain::MenuEdit_ResetClick, ListNotEmpty}}},
+    {"MenuPreset",
+     "方案(&S)",
+     {{"MenuPreset_Save", "保存为方案(&S)...", &TFrmMain::MenuPreset_SaveClick, ListNotEmpty},
+      {"MenuPreset_Apply", "应用方案(&A)", nullptr, ListNotEmpty},
+      {"MenuPreset_Manage", "管理方案(&M)...", &TFrmMain::MenuPreset_ManageClick, Always}}},
     {"MenuExec",
      "操作(&O)",
      {{"MenuExec_Run", "批理重命名(&R)", &TFrmMain::RunBatchRename, ListNotEmpty},
@@ -167,7 +173,10 @@ const QString kColumnOrder = QStringLiteral("MainWindow/ColumnOrder");
 }  // namespace
 
 TFrmMain::TFrmMain(Interaction& ui, std::string appFolder, QWidget* parent)
-    : QMainWindow(parent), ui_(ui), appFolder_(std::move(appFolder)) {
+    : QMainWindow(parent),
+      ui_(ui),
+      appFolder_(std::move(appFolder)),
+      presets_(PresetFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
   setObjectName("FrmMain");
   setWindowTitle(kProductName + QStringLiteral("  客服：") + kContactNumber);
   setContextMenuPolicy(Qt::NoContextMenu);  // no toolbar toggling
@@ -314,6 +323,11 @@ void TFrmMain::BuildMenus() {
   connect(findChild<QMenu*>("MenuFile"), &QMenu::aboutToShow, this, &TFrmMain::MenuFileClick);
   connect(findChild<QMenu*>("MenuEdit"), &QMenu::aboutToShow, this, &TFrmMain::MenuEditClick);
   connect(findChild<QMenu*>("MenuExec"), &QMenu::aboutToShow, this, &TFrmMain::MenuExecClick);
+  auto* presets = new QMenu(this);
+  presets->setObjectName("MenuPreset_ApplyMenu");
+  findChild<QAction*>("MenuPreset_Apply")->setMenu(presets);
+  connect(presets, &QMenu::aboutToShow, this, [this, presets] { FillPresetMenu(*presets); });
+  connect(findChild<QMenu*>("MenuPreset"), &QMenu::aboutToShow, this, &TFrmMain::MenuPresetClick);
   connect(PMenu, &QMenu::aboutToShow, this, &TFrmMain::PMenuPopup);
 }
 
@@ -376,6 +390,8 @@ void TFrmMain::RunCommand(const std::function<void()>& command) {
 }
 
 void TFrmMain::ReshapeList(const std::function<void()>& change) {
+  // A list filled from empty starts a new job: the steps begin again.
+  if (list_.Count() == 0) steps_.clear();
   model_->BeginReshape();
   struct Finish {
     TFrmMain* window;
@@ -470,6 +486,7 @@ void ApplyEnabledStates(QMenu* menu, const RenameList& list) {
 
 void TFrmMain::MenuFileClick() { ApplyEnabledStates(findChild<QMenu*>("MenuFile"), list_); }
 void TFrmMain::MenuEditClick() { ApplyEnabledStates(findChild<QMenu*>("MenuEdit"), list_); }
+void TFrmMain::MenuPresetClick() { ApplyEnabledStates(findChild<QMenu*>("MenuPreset"), list_); }
 void TFrmMain::MenuExecClick() { ApplyEnabledStates(findChild<QMenu*>("MenuExec"), list_); }
 void TFrmMain::PMenuPopup() { ApplyEnabledStates(PMenu, list_); }
 
@@ -485,6 +502,7 @@ void TFrmMain::MenuFile_AddFilesClick() {
 
 void TFrmMain::MenuFile_ClearClick() {
   ReshapeList([&] { list_.Clear(); });
+  steps_.clear();
   RefreshStatusBar();
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/list/PathIntake.h"
 #include "core/list/RenameList.h"
+#include "core/presets/PresetStore.h"
 #include "core/rules/ChineseConversion.h"
 #include "core/rules/NameRule.h"
 #include "core/util/Progress.h"
@@ -32,10 +33,20 @@ class TFrmMain : public QMainWindow {
 
  public:
   // appFolder: the folder of the history files, with its trailing separator.
+  // The saved 方案 are those of the user's configuration (PresetFolder).
   TFrmMain(Interaction& ui, std::string appFolder, QWidget* parent = nullptr);
   ~TFrmMain() override;
 
   RenameList& List() { return list_; }
+  // The rules confirmed since the list was last filled from empty, reset or
+  // cleared, in order, with their options: what 保存为方案 saves.
+  const std::vector<Step>& Steps() const { return steps_; }
+  const PresetStore& Presets() const { return presets_; }
+  // Applies the saved 方案 called name to every entry, step by step, as if
+  // each step's dialog had been confirmed with its options. A 方案 that
+  // cannot be read, or a step that cannot be applied or is stopped, leaves
+  // the list as it was (a message says why); false then.
+  bool ApplyPreset(const std::string& name);
   // The data of the Chinese conversions, loaded on their first use.
   ChineseData& Chinese() { return chineseData_; }
 
@@ -53,6 +64,7 @@ class TFrmMain : public QMainWindow {
   void MenuFileClick();
   void MenuEditClick();
   void MenuExecClick();
+  void MenuPresetClick();
   void PMenuPopup();
 
   void MenuFile_AddFilesClick();
@@ -87,6 +99,9 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_ChineseClick();
   // Name rule: names from the time a photo or video was taken, or a file modified.
   void MenuEdit_DateTimeClick();
+  // 方案: the steps saved under a name, applied again, managed.
+  void MenuPreset_SaveClick();
+  void MenuPreset_ManageClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);
@@ -124,8 +139,18 @@ class TFrmMain : public QMainWindow {
   // Runs a change of the entries' fields in place, as one change of the view.
   void ChangeNames(const std::function<void()>& change);
   // Runs the dialog of a name rule. Its 确定 applies the rule that makeRule
-  // makes of the dialog's options (ApplyNameRule); the report follows.
-  void RunRuleDialog(RuleDialog& dialog, const QString& doing, const std::function<EntryRule()>& makeRule);
+  // makes of the dialog's options (ApplyNameRule); the report follows. True
+  // when the rule changed the list: confirmed and not stopped.
+  bool RunRuleDialog(RuleDialog& dialog, const QString& doing, const std::function<EntryRule()>& makeRule);
+  // RunRuleDialog for a rule that is a step of a 方案: confirmed, the step
+  // that makeStep makes of the dialog's options joins the steps.
+  void RunStepDialog(RuleDialog& dialog, const QString& doing, const std::function<Step()>& makeStep);
+  // What each step of a 方案 tells while it works ("正在转换").
+  static QString StepDoing(const Step& step);
+  // The 应用方案 submenu: the saved 方案 by name.
+  void FillPresetMenu(QMenu& menu);
+  // After the saved 方案 changed: the file manager's menu follows.
+  void PresetsChanged();
   // Applies a rule to the list; a lengthy one with the busy pointer, its
   // progress under doing ("正在转换") and, after a second, a window whose 停止
   // ends it with no name changed. False when the rule could not be applied
@@ -154,6 +179,8 @@ class TFrmMain : public QMainWindow {
   bool SortAscending = false;        // the column sort's direction switch
   bool UseRegex = false;             // the replacement's last choice, kept while the program runs
   ChineseData chineseData_;
+  std::vector<Step> steps_;
+  PresetStore presets_;
   ChineseConversionOptions chineseOptions_;  // the Chinese conversion's last choices, for its next opening
   RenameListModel* model_;
   QTableView* LvFiles;

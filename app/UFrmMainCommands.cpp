@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QTableView>
 #include <ctime>
+#include <optional>
 
 #include "app/UFrmMain.h"
 #include "core/chinese/ChineseScript.h"
 #include "core/list/ExtensionFilter.h"
 #include "core/list/SortList.h"
+#include "core/presets/Step.h"
 #include "core/rules/AffixRules.h"
 #include "core/rules/DateTimeNaming.h"
 #include "core/rules/GarbledNames.h"
@@ -93,10 +95,21 @@ void TFrmMain::MenuExec_CancelClick() {
 // The name rules: each dialog's 确定 applies its rule, and each ends in the
 // same report.
 
-void TFrmMain::RunRuleDialog(RuleDialog& dialog, const QString& doing, const std::function<EntryRule()>& makeRule) {
+bool TFrmMain::RunRuleDialog(RuleDialog& dialog, const QString& doing, const std::function<EntryRule()>& makeRule) {
   RuleOutcome outcome;
   dialog.SetWork([&] { return ApplyNameRule(makeRule, doing, outcome); });
-  if (ui_.Run(dialog) == QDialog::Accepted) ReportRuleOutcome(outcome);
+  if (ui_.Run(dialog) != QDialog::Accepted) return false;
+  ReportRuleOutcome(outcome);
+  return !outcome.Stopped;
+}
+
+void TFrmMain::RunStepDialog(RuleDialog& dialog, const QString& doing, const std::function<Step()>& makeStep) {
+  std::optional<Step> step;
+  const bool applied = RunRuleDialog(dialog, doing, [&] {
+    step = makeStep();
+    return StepRule(*step, chineseData_);
+  });
+  if (applied && step) steps_.push_back(std::move(*step));
 }
 
 bool TFrmMain::ApplyNameRule(const std::function<EntryRule()>& makeRule, const QString& doing, RuleOutcome& outcome) {
@@ -142,35 +155,35 @@ void TFrmMain::ReportRuleOutcome(const RuleOutcome& outcome) {
 
 void TFrmMain::MenuEdit_NumClick() {
   TFrmNum dialog(ui_, this);
-  RunRuleDialog(dialog, {}, [&] { return NumberingRule(dialog.Options); });
+  RunStepDialog(dialog, {}, [&] { return Step{dialog.Options}; });
 }
 
 void TFrmMain::MenuEdit_PrefixClick() {
   TFrmFix dialog(ui_, this);
-  RunRuleDialog(dialog, {}, [&] { return PrefixSuffixRule(dialog.Options); });
+  RunStepDialog(dialog, {}, [&] { return Step{dialog.Options}; });
 }
 
 void TFrmMain::MenuEdit_ExtClick() {
   TFrmNewExt dialog(ui_, this);
-  RunRuleDialog(dialog, {}, [&] { return NewExtRule(dialog.Options); });
+  RunStepDialog(dialog, {}, [&] { return Step{dialog.Options}; });
 }
 
 void TFrmMain::MenuEdit_InsertDeleteClick() {
   TFrmInsertDelete dialog(ui_, this);
-  RunRuleDialog(dialog, {}, [&] { return InsertDeleteRule(dialog.Options); });
+  RunStepDialog(dialog, {}, [&] { return Step{dialog.Options}; });
 }
 
 // The regular-expression choice of the last 确定 is kept while the program runs.
 void TFrmMain::MenuEdit_ReplaceClick() {
   TFrmReplace dialog(ui_, this);
   dialog.Options.UseRegex = UseRegex;
-  RunRuleDialog(dialog, QStringLiteral("正在替换"), [&] { return ReplaceRule(dialog.Options); });
+  RunStepDialog(dialog, StepDoing(dialog.Options), [&] { return Step{dialog.Options}; });
   if (dialog.result() == QDialog::Accepted) UseRegex = dialog.Options.UseRegex;
 }
 
 void TFrmMain::MenuEdit_CapitalClick() {
   TFrmCapital dialog(ui_, this);
-  RunRuleDialog(dialog, {}, [&] { return LetterCaseRule(dialog.Options); });
+  RunStepDialog(dialog, {}, [&] { return Step{dialog.Options}; });
 }
 
 void TFrmMain::MenuEdit_RenameClick() {
@@ -192,25 +205,26 @@ void TFrmMain::MenuEdit_RenameClick() {
 
 void TFrmMain::MenuEdit_ResetClick() {
   ChangeNames([&] { ResetNewNames(list_); });
+  steps_.clear();
 }
 
 void TFrmMain::MenuEdit_RepairClick() {
   TFrmGarbled dialog(ui_, this);
-  RunRuleDialog(dialog, {}, [&] { return GarbledRepairRule(dialog.Options); });
+  RunStepDialog(dialog, {}, [&] { return Step{dialog.Options}; });
 }
 
 // The dialog opens with the choices last taken.
 void TFrmMain::MenuEdit_ChineseClick() {
   TFrmChinese dialog(ui_, chineseOptions_, this);
-  RunRuleDialog(dialog, QStringLiteral("正在转换"), [&] {
+  RunStepDialog(dialog, StepDoing(dialog.Options), [&] {
     chineseOptions_ = dialog.Options;
-    return ChineseConversionRule(dialog.Options, chineseData_);
+    return Step{dialog.Options};
   });
 }
 
 void TFrmMain::MenuEdit_DateTimeClick() {
   TFrmDateTime dialog(ui_, list_, this);
-  RunRuleDialog(dialog, QStringLiteral("正在读取时间"), [&] { return DateTimeRule(dialog.Options); });
+  RunStepDialog(dialog, StepDoing(dialog.Options), [&] { return Step{dialog.Options}; });
 }
 
 // Extension filter, column sort, about box and web links.

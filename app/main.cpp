@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/UFrmMain.h"
 #include "core/fs/FileSystem.h"
@@ -9,6 +10,11 @@
 #include "dialogs/InterfaceLocale.h"
 
 int main(int argc, char* argv[]) {
+  // What needs no window is done before one could fail to open.
+  const quenlo::PresetStore presets(quenlo::PresetFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+  const quenlo::CommandLine asked = quenlo::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::optional<int> status = quenlo::RunWithoutWindow(asked, presets)) return *status;
+
   QApplication app(argc, argv);  // takes Qt's own options out of argv
   quenlo::InstallChineseTranslations(app);
   quenlo::UseInterfaceLocale();
@@ -21,6 +27,9 @@ int main(int argc, char* argv[]) {
   // Without a current folder (it was deleted) relative ones are refused.
   std::string currentFolder;
   if (quenlo::fs::CurrentFolder(currentFolder) != 0) currentFolder.clear();
-  window.AddHandedOverPaths(std::vector<std::string>(argv + 1, argv + argc), currentFolder);
+  const quenlo::CommandLine line = quenlo::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  window.AddHandedOverPaths(line.paths, currentFolder);
+  // Left for the user to look at before 执行.
+  if (line.preset) window.ApplyPreset(*line.preset);
   return QApplication::exec();
 }

@@ -28,6 +28,12 @@ class Interaction {
   // The folder picker: one folder, opening in start (the home folder when
   // start is empty); an empty text when cancelled.
   virtual QString PickFolder(QWidget* owner, const QString& start) = 0;
+  // A line of text asked for in a small modal dialog, opening with text;
+  // false when cancelled.
+  virtual bool AskText(QWidget* owner, const QString& title, const QString& label, QString& text) = 0;
+  // The file-save dialog, opening with the name suggested; an empty text when
+  // cancelled.
+  virtual QString PickSaveFile(QWidget* owner, const QString& suggested) = 0;
   // Shows the dialog modally; returns its result (QDialog::Accepted or Rejected).
   virtual int Run(QDialog& dialog) = 0;
   // Opens folder in the file manager, with file selected when file is not empty.
@@ -56,6 +62,8 @@ class QtInteraction : public Interaction {
   bool Ask(QWidget* owner, const QString& title, const QString& text) override;
   QStringList PickFiles(QWidget* owner) override;
   QString PickFolder(QWidget* owner, const QString& start) override;
+  bool AskText(QWidget* owner, const QString& title, const QString& label, QString& text) override;
+  QString PickSaveFile(QWidget* owner, const QString& suggested) override;
   int Run(QDialog& dialog) override;
   void ShowInFileManager(const QString& folder, const QString& file) override;
   void OpenUrl(const QString& address) override;

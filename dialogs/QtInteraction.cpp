@@ -10,6 +10,8 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTreeView>
 #include <QUrl>
@@ -134,6 +136,22 @@ void RefuseInput(Interaction& ui, QWidget& control, const QString& text) {
 
 void QtInteraction::Message(QWidget* owner, Icon icon, const QString& title, const QString& text) {
   ShowBox(owner, BoxIcon(icon), title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtInteraction::AskText(QWidget* owner, const QString& title, const QString& label, QString& text) {
+  bool ok = false;
+  const QString typed = QInputDialog::getText(owner, title, label, QLineEdit::Normal, text, &ok);
+  if (ok) text = typed;
+  return ok;
+}
+
+QString QtInteraction::PickSaveFile(QWidget* owner, const QString& suggested) {
+  QFileDialog dialog(owner, QString(), suggested);
+  SetUpFileDialog(dialog, QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.selectFile(suggested);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
 }
 
 bool QtInteraction::Ask(QWidget* owner, const QString& title, const QString& text) {

@@ -16,6 +16,7 @@ declare -A below=(
   [history]="util text fs list"
   [rules]="util text fs list chinese media"
   [run]="util text fs list history"
+  [presets]="util text fs list chinese media rules"
 )
 
 failures=0

@@ -121,6 +121,10 @@ int RemoveFile(const std::string& path) {
   return Run(Call::Unlink, path, [&] { return ::unlink(path.c_str()); });
 }
 
+int ChangeMode(const std::string& path, unsigned mode) {
+  return Run(Call::ChangeMode, path, [&] { return ::chmod(path.c_str(), static_cast<mode_t>(mode)); });
+}
+
 std::string IntermediatePath(const std::string& from, const std::string& to) {
   // FNV-1a over both paths: the same paths give the same name in every
   // version and on every machine, which a library's hash does not promise.

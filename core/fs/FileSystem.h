@@ -33,7 +33,8 @@ enum class Call {
   ResolveLink,
   CurrentFolder,
   Map,
-  Seek
+  Seek,
+  ChangeMode
 };
 
 // For tests: consulted before every call; a non-zero answer makes that call
@@ -79,6 +80,8 @@ bool SameSoleName(const std::string& a, const std::string& b);
 // mode is narrowed by the process's umask, as the system does.
 int MakeFolder(const std::string& path, unsigned mode = 0777);
 int RemoveFile(const std::string& path);
+// Gives the file at path the permission bits mode (0755: runnable by all).
+int ChangeMode(const std::string& path, unsigned mode);
 
 // The rename rule: gives the file at from the path to, and never replaces
 // anything that exists at to. The same path succeeds without change; the same

@@ -35,6 +35,8 @@ class ScriptedInteraction : public quenlo::Interaction {
   std::deque<QStringList> picks;
   std::deque<QString> folderPicks;
   std::deque<std::function<int(QDialog&)>> dialogs;
+  std::deque<QString> texts;      // typed into AskText; none queued: cancelled
+  std::deque<QString> savePicks;  // chosen in the save dialog; none queued: cancelled
 
   std::vector<Shown> messages;
   std::vector<Asked> questions;
@@ -54,6 +56,16 @@ class ScriptedInteraction : public quenlo::Interaction {
     questions.push_back({title, text});
     return Take(answers, false);
   }
+  bool AskText(QWidget*, const QString& title, const QString& label, QString& text) override {
+    questions.push_back({title, label});
+    if (texts.empty()) {
+      ++unscripted;
+      return false;
+    }
+    text = Take(texts, QString());
+    return true;
+  }
+  QString PickSaveFile(QWidget*, const QString&) override { return Take(savePicks, QString()); }
   QStringList PickFiles(QWidget*) override { return Take(picks, QStringList()); }
   QString PickFolder(QWidget*, const QString& start) override {
     folderPickStarts.push_back(start);
