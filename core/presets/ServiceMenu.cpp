@@ -34,8 +34,7 @@ std::string PresetServiceMenuText(const std::vector<std::string>& presetNames, c
   text += "\n";
   for (std::size_t i = 0; i < presetNames.size(); ++i) {
     text += "\n[Desktop Action Preset" + std::to_string(i) + "]\nName=" + presetNames[i] +
-            "\nIcon=quenlo-rename\nExec=" + ExecArgument(program) + " --preset " + ExecArgument(presetNames[i]) +
-            " %F\n";
+            "\nIcon=quenlo-rename\nExec=" + program + " --preset " + ExecArgument(presetNames[i]) + " %F\n";
   }
   return text;
 }
@@ -50,8 +49,12 @@ std::string ActionProgram(const std::string& actionFile) {
   const std::size_t exec = text.find("\nExec=");
   if (exec == std::string::npos) return {};
   const std::size_t start = exec + 6;
-  const std::size_t end = text.find_first_of(" \n", start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::string line = text.substr(start, text.find('\n', start) - start);
+  // The command as written there, already in the Exec line's own quoting,
+  // without the files the file manager adds.
+  const std::size_t files = line.rfind(" %");
+  if (files != std::string::npos) line.resize(files);
+  return line;
 }
 
 void UpdatePresetServiceMenu(const std::string& servicemenus, const std::vector<std::string>& actionFiles,

@@ -6,11 +6,12 @@
 namespace quenlo {
 
 // The file manager's (Dolphin's) submenu "用方案重命名": one entry per saved
-// 方案, each starting program with --preset and the chosen files.
+// 方案, each starting program (a command in the Exec line's quoting) with
+// --preset and the chosen files.
 std::string PresetServiceMenuText(const std::vector<std::string>& presetNames, const std::string& program);
 
-// The program that the installed rename action starts, read from its Exec
-// line in actionFile; empty when there is none.
+// The command that the installed rename action runs, as its Exec line in
+// actionFile writes it, without the files; empty when there is none.
 std::string ActionProgram(const std::string& actionFile);
 
 // Rewrites the submenu's file in servicemenus (the user's folder of the file

@@ -7,6 +7,7 @@
 
 #include "core/fs/FileSystem.h"
 #include "core/presets/PresetStore.h"
+#include "core/presets/ServiceMenu.h"
 #include "support/FaultInjection.h"
 #include "support/TestDir.h"
 
@@ -91,7 +92,8 @@ TEST(PresetFile, BadFilesAreRefusedWithTheirReason) {
        StepText(R"({"rule": "numbering", "mode": 2, "start": 1, "digits": 1, "step": 0, "text1": "", "text2": ""})"),
        "编号增量不能为 0"},
       {"invalid expression",
-       StepText(R"({"rule": "replace", "search": "(", "replacement": "", "ignoreCase": true, "regex": true})"), "正则表达式有误"},
+       StepText(R"({"rule": "replace", "search": "(", "replacement": "", "ignoreCase": true, "regex": true})"),
+       "正则表达式有误"},
       {"unknown choice",
        StepText(R"({"rule": "garbled-repair", "encoding": "ebcdic", "invalidBytes": true, "misdecoded": true})"),
        "“ebcdic”无法识别"},
@@ -172,4 +174,33 @@ TEST(PresetStore, AFailedSaveKeepsTheFileBefore) {
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) left.push_back(entry.path().filename());
   EXPECT_EQ(left, (std::vector<std::string>{"每月相机.json"}));
+}
+
+// The submenu follows the saved 方案 where the rename action is installed,
+// starting the program that action starts, and goes with the last 方案.
+TEST(PresetServiceMenu, FollowsTheSavedPresets) {
+  TestDir dir;
+  const std::string menus = dir.Path("kio/servicemenus/");
+  const std::string action =
+      dir.Touch("system/quenlo-rename.desktop",
+                "[Desktop Entry]\nType=Service\n\n[Desktop Action RenameWithQuenlo]\nExec=\"/opt/q "
+                "bin/quenlo-rename\" %F\n");
+  UpdatePresetServiceMenu(menus, {dir.Path("none.desktop")}, {"每月"});
+  EXPECT_FALSE(dir.Exists("kio"));  // no action installed: nothing written
+
+  UpdatePresetServiceMenu(menus, {dir.Path("none.desktop"), action}, {"每月", "a \"$b\" 100%"});
+  const std::string text = dir.Read("kio/servicemenus/quenlo-rename-presets.desktop");
+  EXPECT_NE(text.find("X-KDE-Submenu=用方案重命名\nActions=Preset0;Preset1;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Name=每月\nIcon=quenlo-rename\nExec=\"/opt/q bin/quenlo-rename\" --preset \"每月\" %F\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Exec=\"/opt/q bin/quenlo-rename\" --preset \"a \\\\\"\\\\$b\\\\\" 100%%\" %F\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(std::filesystem::status(menus + "quenlo-rename-presets.desktop").permissions() &
+                std::filesystem::perms::owner_exec,
+            std::filesystem::perms::owner_exec);
+
+  UpdatePresetServiceMenu(menus, {action}, {});
+  EXPECT_FALSE(dir.Exists("kio/servicemenus/quenlo-rename-presets.desktop"));
 }
