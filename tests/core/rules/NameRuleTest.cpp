@@ -83,15 +83,15 @@ TEST(NameRuleTest, CountsOfEveryThreadAreSummed) {
   EntryRule rule;
   rule.Parallel = true;
   rule.Counts = {{"%1 个偶数", 0}};
-  rule.MakeNamer = [] {
+  rule.MakeNamer = Namers([] {
     return [](const RenameEntry&, std::size_t pos, std::string_view, std::string_view, NameAndExt& out,
               RuleOutcome& tally) {
       tally.Counts[0].Count += pos % 2 == 0;
       tally.Unreadable += pos % 3 == 0;
       out.Name = pos % 5 == 0 ? "" : "n" + std::to_string(pos);  // an empty name is kept
-      return true;
+      return Renamed::Name;
     };
-  };
+  });
   RenameList list;
   std::vector<std::string> paths;
   for (int i = 0; i < 3000; ++i) paths.push_back("/p/f" + std::to_string(i));
