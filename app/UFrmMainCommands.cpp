@@ -186,6 +186,7 @@ void TFrmMain::MenuEdit_RenameClick() {
   TFrmEdit dialog(ui_, this);
   dialog.OldFileName = entry.OldName + entry.OldExt;
   dialog.NewFileName = entry.NewName + entry.NewExt;
+  dialog.NewExtSize = entry.NewExt.size();
   RunRuleDialog(dialog, {}, [&] { return ManualNameRule({pos, dialog.NewFileName}); });
 }
 
