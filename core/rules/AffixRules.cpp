@@ -24,13 +24,12 @@ EntryRule NewExtRule(const NewExtOptions& options) {
   EntryRule rule;
   rule.Check = NameCheck::NoFault;
   rule.MakeNamer = Namers([options] {
-    return [options](const RenameEntry& entry, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
+    return [options](const RenameEntry& entry, std::size_t, std::string_view, std::string_view, NameAndExt& out,
                      RuleOutcome&) {
       // A folder has no extension.
       if (entry.IsFolder) return Renamed::No;
-      out.Name.assign(name);
       out.Ext.assign(options.Ext);
-      return Renamed::NameAndExt;
+      return Renamed::Ext;
     };
   });
   return rule;

@@ -63,6 +63,7 @@ class StartNames {
 enum class Renamed {
   No,          // the rule leaves the entry as it is
   Name,        // out.Name is its new planned name; its extension stays
+  Ext,         // out.Ext is its new planned extension; its name stays
   NameAndExt,  // out.Name and out.Ext are its new planned name and extension
 };
 
@@ -182,7 +183,7 @@ namespace rule_loop {
 bool Passes(NameCheck check, std::string_view name, std::string_view ext);
 
 // Computes the name of each entry from begin to end - 1, checks it, and hands
-// each result that passes to take(pos, result, ext changed too); counts the
+// each result that passes to take(pos, result, renamed, name, ext); counts the
 // others into tally. A result equal to the planned name is always taken.
 template <class Namer, class Take>
 void NameEach(Namer& namer, NameCheck check, const RenameList& list, const StartNames& start, std::size_t begin,
@@ -192,10 +193,10 @@ void NameEach(Namer& namer, NameCheck check, const RenameList& list, const Start
     const std::string_view ext = start.Ext(pos);
     const Renamed renamed = namer(list.EntryAt(pos), pos, name, ext, result, tally);
     if (renamed == Renamed::No) continue;
-    const bool withExt = renamed == Renamed::NameAndExt;
-    const std::string_view newExt = withExt ? std::string_view(result.Ext) : ext;
-    if (Passes(check, result.Name, newExt) || (result.Name == name && newExt == ext))
-      take(pos, result, withExt, ext);
+    const std::string_view newName = renamed == Renamed::Ext ? name : std::string_view(result.Name);
+    const std::string_view newExt = renamed == Renamed::Name ? ext : std::string_view(result.Ext);
+    if (Passes(check, newName, newExt) || (newName == name && newExt == ext))
+      take(pos, result, renamed, name, ext);
     else
       ++tally.Kept;
   }
@@ -208,21 +209,23 @@ class NamerRunOf final : public NamerRun {
 
   void Plan(const RenameList& list, const StartNames& start, NameCheck check, std::size_t begin, std::size_t end,
             RulePlan& plan, RuleOutcome& tally) override {
-    NameEach(namer_, check, list, start, begin, end, tally, result_,
-             [&plan](std::size_t pos, NameAndExt& result, bool withExt, std::string_view ext) {
-               if (!withExt) result.Ext.assign(ext);
-               plan.Set(pos, result);
-             });
+    NameEach(
+        namer_, check, list, start, begin, end, tally, result_,
+        [&plan](std::size_t pos, NameAndExt& result, Renamed renamed, std::string_view name, std::string_view ext) {
+          if (renamed == Renamed::Ext) result.Name.assign(name);
+          if (renamed == Renamed::Name) result.Ext.assign(ext);
+          plan.Set(pos, result);
+        });
   }
 
   void Apply(RenameList& list, NameCheck check, std::size_t begin, std::size_t end, RuleOutcome& tally) override {
     // The namer reads the entries' own names, and is done with them before
     // its result is swapped in; the old name's room serves the next result.
     NameEach(namer_, check, list, StartNames(list), begin, end, tally, result_,
-             [&list](std::size_t pos, NameAndExt& result, bool withExt, std::string_view) {
+             [&list](std::size_t pos, NameAndExt& result, Renamed renamed, std::string_view, std::string_view) {
                RenameEntry& entry = list.EntryAt(pos);
-               entry.NewName.swap(result.Name);
-               if (withExt) entry.NewExt.swap(result.Ext);
+               if (renamed != Renamed::Ext) entry.NewName.swap(result.Name);
+               if (renamed != Renamed::Name) entry.NewExt.swap(result.Ext);
              });
   }
 
