@@ -5,13 +5,13 @@ namespace quenlo {
 EntryRule PrefixSuffixRule(const PrefixSuffixOptions& options) {
   EntryRule rule;
   rule.Check = NameCheck::NoFault;
-  rule.MakeNamer = [options] {
+  rule.MakeNamer = Namers([options] {
     return [options](const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
                      RuleOutcome&) {
       out.Name.assign(options.Prefix).append(name).append(options.Suffix);
-      return true;
+      return Renamed::Name;
     };
-  };
+  });
   return rule;
 }
 
@@ -23,16 +23,15 @@ RuleOutcome ApplyPrefixSuffix(RenameList& list, const PrefixSuffixOptions& optio
 EntryRule NewExtRule(const NewExtOptions& options) {
   EntryRule rule;
   rule.Check = NameCheck::NoFault;
-  rule.MakeNamer = [options] {
-    return [options](const RenameEntry& entry, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
+  rule.MakeNamer = Namers([options] {
+    return [options](const RenameEntry& entry, std::size_t, std::string_view, std::string_view, NameAndExt& out,
                      RuleOutcome&) {
       // A folder has no extension.
-      if (entry.IsFolder) return false;
-      out.Name.assign(name);
+      if (entry.IsFolder) return Renamed::No;
       out.Ext.assign(options.Ext);
-      return true;
+      return Renamed::Ext;
     };
-  };
+  });
   return rule;
 }
 

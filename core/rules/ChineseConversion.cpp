@@ -49,10 +49,12 @@ EntryRule ChineseConversionRule(const ChineseConversionOptions& options, Chinese
   EntryRule rule;
   rule.Parallel = true;
   rule.Lengthy = true;
-  rule.MakeNamer = [convert = std::make_shared<const decltype(convert)>(std::move(convert))] {
+  rule.MakeNamer = Namers([convert = std::make_shared<const decltype(convert)>(std::move(convert))] {
     return [convert](const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
-                     RuleOutcome&) { return MayConvert(name) && (*convert)(name, out.Name); };
-  };
+                     RuleOutcome&) {
+      return MayConvert(name) && (*convert)(name, out.Name) ? Renamed::Name : Renamed::No;
+    };
+  });
   return rule;
 }
 

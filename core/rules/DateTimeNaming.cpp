@@ -88,14 +88,14 @@ EntryRule DateTimeRule(const DateTimeOptions& options) {
   EntryRule rule;
   rule.StepSize = 1;
   rule.Lengthy = true;
-  rule.MakeNamer = [options] {
+  rule.MakeNamer = Namers([options] {
     return [options](const RenameEntry& entry, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
                      RuleOutcome& tally) {
       const std::string path = entry.OldFullPath();
       const FileTime time = entry.IsFolder ? ReadFolderTime(path) : ReadFileTime(path, options.Source);
       if (time.Origin == TimeOrigin::Unreadable) {
         ++tally.Unreadable;
-        return false;
+        return Renamed::No;
       }
       const std::string text = FormatClockTime(options.Format, time.Time);
       switch (options.Placement) {
@@ -103,9 +103,9 @@ EntryRule DateTimeRule(const DateTimeOptions& options) {
         case TimePlacement::Before: out.Name.assign(text).append(name); break;
         case TimePlacement::After: out.Name.assign(name).append(text); break;
       }
-      return true;
+      return Renamed::Name;
     };
-  };
+  });
   if (options.NumberSameTimes) rule.Finish = NumberSamePaths;
   return rule;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/rules/NameRule.h"
 
@@ -28,6 +29,9 @@ class GarbledNameRepair {
   // Rewrites name and ext in place with their repaired forms; false, with both
   // unchanged, when there is nothing to repair.
   bool Repair(std::string& name, std::string& ext);
+  // Likewise, writing the repaired forms into outName and outExt; false,
+  // with them unspecified, when there is nothing to repair.
+  bool Repair(std::string_view name, std::string_view ext, std::string& outName, std::string& outExt);
 
  private:
   class Impl;

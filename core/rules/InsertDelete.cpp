@@ -91,13 +91,13 @@ void CharacterEditor::Edit(std::string_view name, std::string& out) { impl_->Edi
 
 EntryRule InsertDeleteRule(const InsertDeleteOptions& options) {
   EntryRule rule;
-  rule.MakeNamer = [options] {
+  rule.MakeNamer = Namers([options] {
     return [editor = std::make_shared<CharacterEditor>(options)](const RenameEntry&, std::size_t, std::string_view name,
                                                                  std::string_view, NameAndExt& out, RuleOutcome&) {
       editor->Edit(name, out.Name);
-      return true;
+      return Renamed::Name;
     };
-  };
+  });
   return rule;
 }
 

@@ -31,14 +31,14 @@ std::string AsciiLowerCase(std::string_view text) { return ChangedAsciiCase(text
 EntryRule LetterCaseRule(const LetterCaseOptions& options) {
   EntryRule rule;
   rule.Check = NameCheck::NoFault;
-  rule.MakeNamer = [toUpper = options.ToUpper] {
+  rule.MakeNamer = Namers([toUpper = options.ToUpper] {
     return [toUpper](const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
                      RuleOutcome&) {
       out.Name.assign(name);
       ChangeAsciiCase(out.Name, toUpper);
-      return true;
+      return Renamed::Name;
     };
-  };
+  });
   return rule;
 }
 

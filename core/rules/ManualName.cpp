@@ -7,11 +7,11 @@ namespace quenlo {
 EntryRule ManualNameRule(const ManualNameOptions& options) {
   EntryRule rule;
   rule.Check = NameCheck::NoFault;
-  rule.MakeNamer = [options] {
+  rule.MakeNamer = Namers([options] {
     return
         [options, typed = SplitFilePath(options.TypedName)](const RenameEntry& entry, std::size_t pos, std::string_view,
                                                             std::string_view, NameAndExt& out, RuleOutcome&) {
-          if (pos != options.Position) return false;
+          if (pos != options.Position) return Renamed::No;
           if (entry.IsFolder) {
             out.Name = options.TypedName;
             out.Ext.clear();
@@ -20,9 +20,9 @@ EntryRule ManualNameRule(const ManualNameOptions& options) {
             out.Name = typed.Folder + typed.Name;
             out.Ext = typed.Ext;
           }
-          return true;
+          return Renamed::NameAndExt;
         };
-  };
+  });
   return rule;
 }
 

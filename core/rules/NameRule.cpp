@@ -1,5 +1,6 @@
 #include "core/rules/NameRule.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/list/PlannedName.h"
@@ -8,32 +9,6 @@
 namespace quenlo {
 
 namespace {
-
-bool Passes(NameCheck check, const NameAndExt& result) {
-  return check == NameCheck::Sound ? IsSoundRuleResult(result.Name, result.Ext)
-                                   : PlannedNameFault(result.Name, result.Ext) == NameFault::None;
-}
-
-// The shared loop: computes the name of each entry from begin to end - 1,
-// checks it, and hands each result that passes the check to take(pos,
-// result); counts the others into tally.
-template <class Take>
-void NameEach(const RenameList& list, const StartNames& start, const EntryRule& rule, EntryNamer& namer,
-              std::size_t begin, std::size_t end, RuleOutcome& tally, Take take) {
-  NameAndExt result;
-  for (std::size_t pos = begin; pos < end; ++pos) {
-    const std::string_view name = start.Name(pos);
-    const std::string_view ext = start.Ext(pos);
-    result.Ext.assign(ext);
-    if (!namer(list.EntryAt(pos), pos, name, ext, result, tally)) continue;
-    // The name the entry has is always one it may keep, whatever the check.
-    const bool same = result.Name == name && result.Ext == ext;
-    if (same || Passes(rule.Check, result))
-      take(pos, result);
-    else
-      ++tally.Kept;
-  }
-}
 
 RuleOutcome Blank(const EntryRule& rule) {
   RuleOutcome outcome;
@@ -45,7 +20,7 @@ RuleOutcome Blank(const EntryRule& rule) {
 // asking stop before each; false when stop ended it.
 template <class Work>
 bool InSteps(std::size_t count, std::size_t stepSize, const Progress& progress, const StopRequest& stop, Work work) {
-  const std::size_t size = stepSize == 0 ? 1 : stepSize;
+  const std::size_t size = std::max<std::size_t>(stepSize, 1);
   for (std::size_t begin = 0; begin < count; begin += size) {
     if (progress) progress(begin, count);
     if (stop && stop()) return false;
@@ -54,7 +29,39 @@ bool InSteps(std::size_t count, std::size_t stepSize, const Progress& progress, 
   return true;
 }
 
+// Runs work(run, tally, begin, end) over every entry: on every core for a
+// Parallel rule, each chunk with a namer of its own, and the tallies summed
+// into outcome. False when stop ended it.
+template <class Work>
+bool OverEveryEntry(std::size_t count, const EntryRule& rule, const Progress& progress, const StopRequest& stop,
+                    RuleOutcome& outcome, Work work) {
+  if (!rule.Parallel) {
+    const std::unique_ptr<NamerRun> run = rule.MakeNamer();
+    return InSteps(count, rule.StepSize, progress, stop,
+                   [&](std::size_t begin, std::size_t end) { work(*run, outcome, begin, end); });
+  }
+  std::mutex tallyLock;
+  return ForEachInParallel(
+      count,
+      [&](std::size_t begin, std::size_t end) {
+        const std::unique_ptr<NamerRun> run = rule.MakeNamer();
+        RuleOutcome tally = Blank(rule);
+        work(*run, tally, begin, end);
+        const std::lock_guard<std::mutex> lock(tallyLock);
+        outcome += tally;
+      },
+      progress, stop);
+}
+
 }  // namespace
+
+namespace rule_loop {
+
+bool Passes(NameCheck check, std::string_view name, std::string_view ext) {
+  return check == NameCheck::Sound ? IsSoundRuleResult(name, ext) : PlannedNameFault(name, ext) == NameFault::None;
+}
+
+}  // namespace rule_loop
 
 RuleOutcome& RuleOutcome::operator+=(const RuleOutcome& other) {
   Kept += other.Kept;
@@ -68,38 +75,14 @@ RuleOutcome& RuleOutcome::operator+=(const RuleOutcome& other) {
   return *this;
 }
 
-void RulePlan::Set(std::size_t pos, const NameAndExt& name) {
-  NameAndExt& slot = names_[pos - first_];
-  slot.Name.assign(name.Name);
-  slot.Ext.assign(name.Ext);
-  changes_[pos - first_] = 1;
-}
-
 RulePlan PlanRule(const RenameList& list, const StartNames& start, const EntryRule& rule, const Progress& progress,
                   const StopRequest& stop) {
-  const std::size_t count = list.Count();
-  RulePlan plan(0, count);
+  RulePlan plan(0, list.Count());
   plan.Outcome = Blank(rule);
-  const auto set = [&plan](std::size_t pos, const NameAndExt& result) { plan.Set(pos, result); };
-  bool finished = true;
-  if (rule.Parallel) {
-    std::mutex tallyLock;
-    finished = ForEachInParallel(
-        count,
-        [&](std::size_t begin, std::size_t end) {
-          EntryNamer namer = rule.MakeNamer();
-          RuleOutcome tally = Blank(rule);
-          NameEach(list, start, rule, namer, begin, end, tally, set);
-          const std::lock_guard<std::mutex> lock(tallyLock);
-          plan.Outcome += tally;
-        },
-        progress, stop);
-  } else {
-    EntryNamer namer = rule.MakeNamer();
-    finished = InSteps(count, rule.StepSize, progress, stop, [&](std::size_t begin, std::size_t end) {
-      NameEach(list, start, rule, namer, begin, end, plan.Outcome, set);
-    });
-  }
+  const bool finished = OverEveryEntry(list.Count(), rule, progress, stop, plan.Outcome,
+                                       [&](NamerRun& run, RuleOutcome& tally, std::size_t begin, std::size_t end) {
+                                         run.Plan(list, start, rule.Check, begin, end, plan, tally);
+                                       });
   if (!finished) {
     RulePlan stopped(0, 0);
     stopped.Outcome.Stopped = true;
@@ -113,9 +96,7 @@ RulePlan PlanRows(const RenameList& list, const StartNames& start, const EntryRu
                   std::size_t end) {
   RulePlan plan(begin, end - begin);
   plan.Outcome = Blank(rule);
-  EntryNamer namer = rule.MakeNamer();
-  NameEach(list, start, rule, namer, begin, end, plan.Outcome,
-           [&plan](std::size_t pos, const NameAndExt& result) { plan.Set(pos, result); });
+  rule.MakeNamer()->Plan(list, start, rule.Check, begin, end, plan, plan.Outcome);
   return plan;
 }
 
@@ -131,23 +112,18 @@ void CommitPlan(RenameList& list, RulePlan& plan) {
 }
 
 RuleOutcome ApplyRule(RenameList& list, const EntryRule& rule, const Progress& progress, const StopRequest& stop) {
-  const StartNames start(list);
-  if (stop || rule.Parallel || rule.AllOrNothing || rule.Finish) {
-    RulePlan plan = PlanRule(list, start, rule, progress, stop);
+  if (stop || rule.AllOrNothing || rule.Finish) {
+    RulePlan plan = PlanRule(list, StartNames(list), rule, progress, stop);
     CommitPlan(list, plan);
     return std::move(plan.Outcome);
   }
   // Nothing ends this rule part-way, and each entry's name is computed from
-  // its own alone: the list can change as the loop goes.
+  // its own alone: the list changes as the loop goes.
   RuleOutcome outcome = Blank(rule);
-  EntryNamer namer = rule.MakeNamer();
-  InSteps(list.Count(), rule.StepSize, progress, {}, [&](std::size_t begin, std::size_t end) {
-    NameEach(list, start, rule, namer, begin, end, outcome, [&list](std::size_t pos, const NameAndExt& result) {
-      RenameEntry& entry = list.EntryAt(pos);
-      entry.NewName.assign(result.Name);
-      entry.NewExt.assign(result.Ext);
-    });
-  });
+  OverEveryEntry(list.Count(), rule, progress, {}, outcome,
+                 [&](NamerRun& run, RuleOutcome& tally, std::size_t begin, std::size_t end) {
+                   run.Apply(list, rule.Check, begin, end, tally);
+                 });
   return outcome;
 }
 

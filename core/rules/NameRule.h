@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,14 +59,13 @@ class StartNames {
   const std::vector<NameAndExt>* saved_ = nullptr;
 };
 
-// Computes the new planned name of one entry into out: from name and ext (its
-// planned name as the rule starts, never the entry's own NewName and NewExt,
-// which a preview may have changed) and from what else the entry says of its
-// file (its old path, whether it is a folder). out.Ext holds ext on the call;
-// out.Name must be written. Returns false when the rule leaves the entry as it
-// is. May count into tally what its rule reports (Unreadable, Counts).
-using EntryNamer = std::function<bool(const RenameEntry& entry, std::size_t pos, std::string_view name,
-                                      std::string_view ext, NameAndExt& out, RuleOutcome& tally)>;
+// What a namer did with one entry.
+enum class Renamed {
+  No,          // the rule leaves the entry as it is
+  Name,        // out.Name is its new planned name; its extension stays
+  Ext,         // out.Ext is its new planned extension; its name stays
+  NameAndExt,  // out.Name and out.Ext are its new planned name and extension
+};
 
 // Which results a rule lets replace a planned name.
 enum class NameCheck {
@@ -75,12 +75,24 @@ enum class NameCheck {
 
 class RulePlan;
 
+// Runs one rule's namer over runs of entries; one thread uses it at a time.
+class NamerRun {
+ public:
+  virtual ~NamerRun() = default;
+  // Works out the entries at positions begin to end - 1 from start, into plan.
+  virtual void Plan(const RenameList& list, const StartNames& start, NameCheck check, std::size_t begin,
+                    std::size_t end, RulePlan& plan, RuleOutcome& tally) = 0;
+  // Works them out from their own planned names and gives each its result at
+  // once.
+  virtual void Apply(RenameList& list, NameCheck check, std::size_t begin, std::size_t end, RuleOutcome& tally) = 0;
+};
+
 // A name rule as the shared loop runs it, made from the rule's options.
 struct EntryRule {
-  // Makes a namer, which one thread uses at a time; may throw when the options
-  // cannot be used. A Parallel rule makes one per chunk of entries, so its
-  // namers share what is costly to make.
-  std::function<EntryNamer()> MakeNamer;
+  // Makes the rule's namer, through Namers; may throw when the options cannot
+  // be used. A Parallel rule makes one per chunk of entries, so its namers
+  // share what is costly to make.
+  std::function<std::unique_ptr<NamerRun>()> MakeNamer;
   NameCheck Check = NameCheck::Sound;
   // Namers may run on several threads at once, each its own.
   bool Parallel = false;
@@ -107,14 +119,22 @@ struct EntryRule {
 class RulePlan {
  public:
   RulePlan(std::size_t first, std::size_t count) : first_(first), names_(count), changes_(count, 0) {}
+  RulePlan(RulePlan&&) = default;
+  RulePlan& operator=(RulePlan&&) = default;
 
   std::size_t First() const { return first_; }
   std::size_t Count() const { return names_.size(); }
   bool Changes(std::size_t pos) const { return changes_[pos - first_] != 0; }
   const NameAndExt& At(std::size_t pos) const { return names_[pos - first_]; }
   NameAndExt& At(std::size_t pos) { return names_[pos - first_]; }
-  // Entries at distinct positions may be set from several threads at once.
-  void Set(std::size_t pos, const NameAndExt& name);
+  // Takes name (leaving it empty); entries at distinct positions may be set
+  // from several threads at once.
+  void Set(std::size_t pos, NameAndExt& name) {
+    names_[pos - first_].Name.swap(name.Name);
+    names_[pos - first_].Ext.swap(name.Ext);
+    name.Name.clear();
+    changes_[pos - first_] = 1;
+  }
   void Drop(std::size_t pos) { changes_[pos - first_] = 0; }
 
   RuleOutcome Outcome;
@@ -145,5 +165,83 @@ void CommitPlan(RenameList& list, RulePlan& plan);
 // one pass where nothing can end it part-way.
 RuleOutcome ApplyRule(RenameList& list, const EntryRule& rule, const Progress& progress = {},
                       const StopRequest& stop = {});
+
+// The shared loop and the namer's side of it. A namer is a callable
+//
+//   Renamed namer(const RenameEntry& entry, std::size_t pos, std::string_view name,
+//                 std::string_view ext, NameAndExt& out, RuleOutcome& tally);
+//
+// that computes the new planned name of one entry into out: from name and ext
+// (its planned name as the rule starts: never from the entry's own NewName
+// and NewExt, which a preview may have changed) and from what else the entry
+// says of its file (its old path, whether it is a folder). It may count into
+// tally what its rule reports (Unreadable, Counts). Namers(makeNamer) makes
+// EntryRule::MakeNamer of a function that makes such a namer.
+
+namespace rule_loop {
+
+bool Passes(NameCheck check, std::string_view name, std::string_view ext);
+
+// Computes the name of each entry from begin to end - 1, checks it, and hands
+// each result that passes to take(pos, result, renamed, name, ext); counts the
+// others into tally. A result equal to the planned name is always taken.
+template <class Namer, class Take>
+void NameEach(Namer& namer, NameCheck check, const RenameList& list, const StartNames& start, std::size_t begin,
+              std::size_t end, RuleOutcome& tally, NameAndExt& result, Take take) {
+  for (std::size_t pos = begin; pos < end; ++pos) {
+    const std::string_view name = start.Name(pos);
+    const std::string_view ext = start.Ext(pos);
+    const Renamed renamed = namer(list.EntryAt(pos), pos, name, ext, result, tally);
+    if (renamed == Renamed::No) continue;
+    const std::string_view newName = renamed == Renamed::Ext ? name : std::string_view(result.Name);
+    const std::string_view newExt = renamed == Renamed::Name ? ext : std::string_view(result.Ext);
+    if (Passes(check, newName, newExt) || (newName == name && newExt == ext))
+      take(pos, result, renamed, name, ext);
+    else
+      ++tally.Kept;
+  }
+}
+
+template <class Namer>
+class NamerRunOf final : public NamerRun {
+ public:
+  explicit NamerRunOf(Namer namer) : namer_(std::move(namer)) {}
+
+  void Plan(const RenameList& list, const StartNames& start, NameCheck check, std::size_t begin, std::size_t end,
+            RulePlan& plan, RuleOutcome& tally) override {
+    NameEach(
+        namer_, check, list, start, begin, end, tally, result_,
+        [&plan](std::size_t pos, NameAndExt& result, Renamed renamed, std::string_view name, std::string_view ext) {
+          if (renamed == Renamed::Ext) result.Name.assign(name);
+          if (renamed == Renamed::Name) result.Ext.assign(ext);
+          plan.Set(pos, result);
+        });
+  }
+
+  void Apply(RenameList& list, NameCheck check, std::size_t begin, std::size_t end, RuleOutcome& tally) override {
+    // The namer reads the entries' own names, and is done with them before
+    // its result is swapped in; the old name's room serves the next result.
+    NameEach(namer_, check, list, StartNames(list), begin, end, tally, result_,
+             [&list](std::size_t pos, NameAndExt& result, Renamed renamed, std::string_view, std::string_view) {
+               RenameEntry& entry = list.EntryAt(pos);
+               if (renamed != Renamed::Ext) entry.NewName.swap(result.Name);
+               if (renamed != Renamed::Name) entry.NewExt.swap(result.Ext);
+             });
+  }
+
+ private:
+  Namer namer_;
+  NameAndExt result_;
+};
+
+}  // namespace rule_loop
+
+template <class MakeNamer>
+std::function<std::unique_ptr<NamerRun>()> Namers(MakeNamer makeNamer) {
+  return [makeNamer]() -> std::unique_ptr<NamerRun> {
+    auto namer = makeNamer();
+    return std::make_unique<rule_loop::NamerRunOf<decltype(namer)>>(std::move(namer));
+  };
+}
 
 }  // namespace quenlo

@@ -30,7 +30,7 @@ void AppendPaddedNumber(std::string& out, std::int32_t number, std::int32_t digi
 EntryRule NumberingRule(const NumberingOptions& options) {
   EntryRule rule;
   rule.Check = NameCheck::NoFault;
-  rule.MakeNamer = [options] {
+  rule.MakeNamer = Namers([options] {
     return [options](const RenameEntry&, std::size_t pos, std::string_view name, std::string_view, NameAndExt& out,
                      RuleOutcome&) {
       // The counter runs in unsigned arithmetic, which wraps around by
@@ -59,9 +59,9 @@ EntryRule NumberingRule(const NumberingOptions& options) {
           numbered.append(name);
           break;
       }
-      return true;
+      return Renamed::Name;
     };
-  };
+  });
   return rule;
 }
 

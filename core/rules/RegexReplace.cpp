@@ -250,15 +250,16 @@ EntryRule RegexReplaceRule(const ReplaceOptions& options) {
   rule.AllOrNothing = true;
   rule.Lengthy = true;
   rule.StepSize = kProgressEvery;
-  rule.MakeNamer = [options] {
+  rule.MakeNamer = Namers([options] {
     auto replacer = std::make_shared<RegexReplacer>(options.Search, options.Replacement, options.IgnoreCase);
     replacer->EndAt(std::chrono::steady_clock::now() + kRegexRuleTimeLimit);
     return [replacer](const RenameEntry&, std::size_t, std::string_view name, std::string_view ext, NameAndExt& out,
                       RuleOutcome&) {
       // Building stops past the longest name, and the check then keeps the entry.
-      return replacer->Replace(name, out.Name, kMaxNameBytes - std::min(kMaxNameBytes, ext.size()));
+      return replacer->Replace(name, out.Name, kMaxNameBytes - std::min(kMaxNameBytes, ext.size())) ? Renamed::Name
+                                                                                                    : Renamed::No;
     };
-  };
+  });
   return rule;
 }
 

@@ -92,11 +92,11 @@ EntryRule ReplaceRule(const ReplaceOptions& options) {
   if (options.UseRegex) return RegexReplaceRule(options);
   EntryRule rule;
   rule.Check = NameCheck::NoFault;
-  rule.MakeNamer = [options] {
+  rule.MakeNamer = Namers([options] {
     return [replacer = Replacer(options.Search, options.Replacement, options.IgnoreCase)](
                const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
-               RuleOutcome&) mutable { return replacer.Replace(name, out.Name); };
-  };
+               RuleOutcome&) mutable { return replacer.Replace(name, out.Name) ? Renamed::Name : Renamed::No; };
+  });
   return rule;
 }
 

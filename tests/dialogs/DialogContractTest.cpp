@@ -52,8 +52,8 @@ const DialogCase kDialogs[] = {
      "BtnOK", false},
     {"日期时间命名",
      [](Interaction& ui, const std::string&) {
-       static const RenameList empty;
-       return std::make_unique<TFrmDateTime>(ui, empty);
+       static const RenameList kNoFiles;
+       return std::make_unique<TFrmDateTime>(ui, kNoFiles);
      },
      "BtnOK", false},
     {"手动修改", Make<TFrmEdit>(), "BtnOK", false},

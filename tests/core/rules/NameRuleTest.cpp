@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/rules/AffixRules.h"
 #include "core/rules/ChineseConversion.h"
 #include "core/rules/DateTimeNaming.h"
+#include "core/rules/ManualName.h"
 #include "core/rules/NameRule.h"
 #include "core/rules/Numbering.h"
 #include "core/rules/Replacement.h"
@@ -78,20 +80,48 @@ TEST(NameRuleTest, PlansComeFromTheStartNamesAndCommitSwapsThemIn) {
   EXPECT_EQ(plan.At(0).Name, "a");  // what the entry had
 }
 
+// Whether a rule changes the name, the extension or both, a plan worked out
+// from the start names ends as applying the rule at once does, and each
+// part the rule leaves is the entry's own.
+TEST(NameRuleTest, APlanEndsAsApplyingTheRuleAtOnceDoes) {
+  const struct {
+    const char* label;
+    EntryRule rule;
+    std::vector<std::string> names, exts;
+  } cases[] = {
+      {"name", NumberingRule({2, 7, 1, 1, "", ""}), {"a7", "bb8"}, {".jpg", ".png"}},
+      {"extension", NewExtRule({".webp"}), {"a", "bb"}, {".webp", ".webp"}},
+      {"both", ManualNameRule({1, "新.tar.gz"}), {"a", "新.tar"}, {".jpg", ".gz"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RenameList applied, planned;
+    applied.AddFiles({"/p/a.jpg", "/p/bb.png"});
+    planned.AddFiles({"/p/a.jpg", "/p/bb.png"});
+    ApplyRule(applied, c.rule);
+    RulePlan plan = PlanRule(planned, StartNames(planned), c.rule);
+    CommitPlan(planned, plan);
+    for (const RenameList* list : {&applied, &planned}) {
+      EXPECT_EQ(Fields(*list, Column::NewName), c.names);
+      EXPECT_EQ(Fields(*list, Column::NewExt), c.exts);
+    }
+  }
+}
+
 // The counts a rule reports are summed over the threads that shared its work.
 TEST(NameRuleTest, CountsOfEveryThreadAreSummed) {
   EntryRule rule;
   rule.Parallel = true;
   rule.Counts = {{"%1 个偶数", 0}};
-  rule.MakeNamer = [] {
+  rule.MakeNamer = Namers([] {
     return [](const RenameEntry&, std::size_t pos, std::string_view, std::string_view, NameAndExt& out,
               RuleOutcome& tally) {
       tally.Counts[0].Count += pos % 2 == 0;
       tally.Unreadable += pos % 3 == 0;
       out.Name = pos % 5 == 0 ? "" : "n" + std::to_string(pos);  // an empty name is kept
-      return true;
+      return Renamed::Name;
     };
-  };
+  });
   RenameList list;
   std::vector<std::string> paths;
   for (int i = 0; i < 3000; ++i) paths.push_back("/p/f" + std::to_string(i));
