@@ -184,6 +184,21 @@ class PresetCommandsTest : public QObject {
     QCOMPARE(f.PlannedNames(), (QStringList{"P_FILE0.txt", "P_FILE1.txt"}));
   }
 
+  // A step that fails while it works (an expression that runs away) takes
+  // back the steps of the 方案 before it: the list is as it was.
+  void aStepThatFailsTakesBackTheWholePreset() {
+    MainWindowFixture f;
+    const std::string runaway = "/p/" + std::string(60, 'a') + "b.txt";
+    f.window.List().AddFiles({"/p/img_1.jpg", runaway});
+    f.window.Presets().Save({"失控", {LetterCaseOptions{true}, ReplaceOptions{"^IMG|(A+)+$", "x", false, true}}});
+    const QStringList before = f.PlannedNames();
+    QVERIFY(!f.window.ApplyPreset("失控"));
+    QCOMPARE(f.PlannedNames(), before);
+    QCOMPARE(f.ui.messages.size(), size_t(1));
+    QVERIFY2(f.ui.messages[0].text.contains("U_REGEX_TIME_OUT"), qPrintable(f.ui.messages[0].text));
+    QVERIFY(f.window.Steps().empty());
+  }
+
   void theCommandLineIsRead() {
     const struct {
       QStringList words;
