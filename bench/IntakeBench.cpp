@@ -163,29 +163,32 @@ BENCHMARK(BM_AddFolderTreeThroughTheIntake)
 
 // The peer: a parallel walker of the installed fd-find package listing the
 // same tree (files and folders, hidden ones too, on one file system) into
-// /dev/null, timed and measured like the intake above.
+// /dev/null, timed and measured like the intake above. GNU time measures its
+// memory: a child's own peak is not told apart from this process's once it
+// was started from here.
 void BM_PeerListsTheSameTree(benchmark::State& state) {
   const std::string& root = LibraryTree();
-  const char* const argv[] = {"fdfind", "--unrestricted", "--one-file-system", ".", root.c_str(), nullptr};
+  const TestDir scratch;
+  const std::string report = scratch.Path("time");
+  const char* const argv[] = {
+      "/usr/bin/time",     "-f", "%M %U %S",   "-o",   report.c_str(), "fdfind", "--unrestricted",
+      "--one-file-system", ".",  root.c_str(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   double peak = 0, cpu = 0;
   for (auto _ : state) {
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-      state.SkipWithError("fdfind is not installed (Debian package fd-find)");
-      break;
-    }
     int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("fdfind failed");
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("fdfind or /usr/bin/time is missing or failed (Debian packages fd-find, time)");
       break;
     }
-    peak = std::max(peak, double(usage.ru_maxrss) * 1024);
-    cpu += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    double maxKiB = 0, user = 0, system = 0;
+    std::ifstream(report) >> maxKiB >> user >> system;
+    peak = std::max(peak, maxKiB * 1024);
+    cpu += user + system;
   }
   posix_spawn_file_actions_destroy(&actions);
   state.counters["cpu_s"] = cpu / double(std::max<benchmark::IterationCount>(1, state.iterations()));

@@ -352,6 +352,7 @@ const UrlCase kUrlCases[] = {
     {"non_utf8_bytes_are_kept", "file:///tmp/%D6%d0%CE%C4.txt", "/tmp/" + kGbkName},
     {"utf8_left_unescaped", "file:///tmp/照片.jpg", "/tmp/照片.jpg"},
     {"another_host", "file://server/share/a.txt", std::nullopt},
+    {"a_host_that_only_starts_with_localhost", "file://localhost.example.com/home/u/a.txt", std::nullopt},
     {"another_scheme", "https://example.com/a.txt", std::nullopt},
     {"trash_of_the_desktop", "trash:/a.txt", std::nullopt},
     {"bad_escape", "file:///tmp/a%zz.txt", std::nullopt},
