@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +27,31 @@ std::string RefusalReason(const RefusedPath& refused);
 
 // Paths handed to the program (named at start, dropped onto the list, chosen
 // as a folder to add), sorted out into the files and folders to list and what
-// could not be added. Paths are the file system's own bytes throughout.
-struct PathIntake {
-  std::vector<ListedPath> Paths;     // for AddPaths, in order
+// could not be added. Paths are the file system's own bytes throughout. The
+// paths to list come in the parts an entry keeps, their texts held by the
+// intake: a list takes them in without splitting a path, and the entries of
+// one folder share its text.
+class PathIntake {
+ public:
+  PathIntake() = default;
+  PathIntake(PathIntake&&) = default;
+  PathIntake& operator=(PathIntake&&) = default;
+  PathIntake(const PathIntake&) = delete;  // Paths point into this intake's texts
+  PathIntake& operator=(const PathIntake&) = delete;
+
+  std::vector<PathInFolder> Paths;   // for AddPaths, in order
   std::vector<RefusedPath> Refused;  // in the order met
+
+  // Keeps a folder's text (with its trailing separator) or a name for Paths
+  // to point at, for as long as the intake lives.
+  const SharedText& KeepFolder(std::string folder);
+  std::string_view KeepName(std::string_view name);
+
+ private:
+  std::deque<SharedText> folders_;                   // never moves what it holds
+  std::vector<std::unique_ptr<char[]>> nameBlocks_;  // names one after another
+  char* blockEnd_ = nullptr;                         // of the last block
+  std::size_t blockLeft_ = 0;                        // bytes free before its end
 };
 
 // What a handed-over folder adds besides the files directly inside it.
@@ -59,7 +83,8 @@ std::string ResolveLink(const std::string& path);
 //     folder's file system. Names starting with "." are passed over unless
 //     options ask for them. A folder that cannot be read is refused with its
 //     error, a folder on another file system with fs::kOtherFileSystem, and a
-//     handed-over folder from which nothing could be added with 0;
+//     handed-over folder from which nothing could be added with 0. The
+//     folders of a tree are read on every core;
 //   - a path that does not exist and a link that leads nowhere are refused.
 PathIntake TakeInPaths(const std::vector<std::string>& paths, const std::string& currentFolder,
                        const FolderOptions& options = {});

@@ -58,7 +58,8 @@ struct Tree {
 // refused.
 std::vector<std::string> Listed(const PathIntake& intake) {
   std::vector<std::string> paths;
-  for (const ListedPath& p : intake.Paths) paths.push_back(p.Path + (p.IsFolder ? "/" : ""));
+  for (const PathInFolder& p : intake.Paths)
+    paths.push_back(p.Folder->str() + std::string(p.Name) + (p.IsFolder ? "/" : ""));
   return paths;
 }
 std::vector<std::string> RefusedPaths(const PathIntake& intake) {
@@ -111,6 +112,11 @@ const IntakeCase kIntakeCases[] = {
      "",
      {"@/elsewhere/target.txt"},
      {"@/only"}},
+    {"every_folder_that_adds_nothing_is_refused_also_after_others_added_files",
+     {"@/top/a.txt", "@/only", "@/elsewhere", "@/only"},
+     "",
+     {"@/top/a.txt", "@/elsewhere/target.txt"},
+     {"@/only", "@/only"}},
     {"an_empty_argument_is_refused", {""}, "@", {}, {""}},
 };
 
@@ -138,7 +144,7 @@ TEST(TakeInPathsTest, AFolderAddsItsFilesSortedAsTheColumnSortOrdersNames) {
   dir.Touch("photos/.directory");
   const PathIntake intake = TakeInPaths({dir.Path("photos")}, "");
   std::vector<std::string> names;
-  for (const ListedPath& path : intake.Paths) names.push_back(path.Path.substr(dir.Path("photos/").size()));
+  for (const std::string& path : Listed(intake)) names.push_back(path.substr(dir.Path("photos/").size()));
   // Digits before letters and numbers as text; "_" after every letter; a-z
   // counted as A-Z; Chinese after ASCII; a byte of no valid UTF-8 last.
   EXPECT_EQ(names, (std::vector<std::string>{"10.txt", "9.txt", "ab.txt", "a_b.txt", "IMG 2.JPG", "img1.jpg", "Zebra",
