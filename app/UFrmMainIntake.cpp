@@ -65,15 +65,14 @@ void TFrmMain::MenuFile_AddFolderClick() {
 
 void TFrmMain::TakeIn(const std::vector<std::string>& paths, const std::string& currentFolder,
                       const FolderOptions& options) {
-  PathIntake intake;
+  std::vector<RefusedPath> refused;
   {
     const BusyCursor busy;  // a tree of many files takes a moment to list
-    intake = TakeInPaths(paths, currentFolder, options);
-    ReshapeList([&] { list_.AddPaths(intake.Paths); });
+    ReshapeList([&] { refused = TakeInPaths(list_, paths, currentFolder, options); });
   }
   RefreshStatusBar();
-  if (!intake.Refused.empty())
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), RefusedPathsText(intake.Refused));
+  if (!refused.empty())
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), RefusedPathsText(refused));
 }
 
 // The list only takes the paths in; the files stay where they are, so the

@@ -87,9 +87,8 @@ void BM_AddFolderThroughTheIntake(benchmark::State& state) {
   const std::string& folder = FolderOf(count);
   for (auto _ : state) {
     RenameList list;
-    const PathIntake intake = TakeInPaths({folder}, "");
-    list.AddPaths(intake.Paths);
-    if (list.Count() != count || !intake.Refused.empty()) state.SkipWithError("not every file was added");
+    if (!TakeInPaths(list, {folder}, "").empty() || list.Count() != count)
+      state.SkipWithError("not every file was added");
     state.PauseTiming();
     list.Clear();
     state.ResumeTiming();
@@ -137,11 +136,10 @@ void BM_AddFolderTreeThroughTheIntake(benchmark::State& state) {
     const PeakMemory memory;
     const double heapBefore = HeapInUse(), cpuBefore = CpuSeconds();
     RenameList list;
-    const PathIntake intake = TakeInPaths({root}, "", {.Subfolders = true, .Folders = folders});
-    list.AddPaths(intake.Paths);
+    const bool refused = !TakeInPaths(list, {root}, "", {.Subfolders = true, .Folders = folders}).empty();
     PlanConflicts conflicts;
     conflicts.Recheck(list);
-    if (list.Count() != expected || !intake.Refused.empty()) state.SkipWithError("not every entry was added");
+    if (list.Count() != expected || refused) state.SkipWithError("not every entry was added");
     state.PauseTiming();
     cpu += CpuSeconds() - cpuBefore;
     peak = std::max(peak, memory.Rise());

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -99,7 +99,8 @@ struct FolderRead {
 // of tree can exhaust the stack.
 class FolderWalk {
  public:
-  FolderWalk(PathIntake& intake, const FolderOptions& options) : intake_(intake), options_(options) {}
+  FolderWalk(RenameList& list, std::vector<RefusedPath>& refused, const FolderOptions& options)
+      : list_(list), refused_(refused), options_(options) {}
 
   // Takes in the folder at root, which is no link.
   void Take(const std::string& root) {
@@ -111,10 +112,11 @@ class FolderWalk {
     } else {
       std::size_t count = 0;
       for (const FolderRead& folder : folders_) count += folder.items.size();
-      intake_.Paths.reserve(intake_.Paths.size() + count);
+      list_.Reserve(list_.Count() + count);
       if (Put(top) == 0) Refuse(root, 0);
     }
     folders_.clear();
+    texts_.clear();
   }
 
  private:
@@ -129,7 +131,7 @@ class FolderWalk {
     std::vector<Seen> seen;
   };
 
-  void Refuse(const std::string& path, int error) { intake_.Refused.push_back({path, error}); }
+  void Refuse(const std::string& path, int error) { refused_.push_back({path, error}); }
 
   // Reads the tree from top on, with as many threads as there are cores:
   // each takes the next folder waiting, reads it, and leaves its subfolders
@@ -240,8 +242,8 @@ class FolderWalk {
     return true;
   }
 
-  // Puts what the tree read from top holds into the intake, in order;
-  // answers how many paths that was.
+  // Adds what the tree read from top holds to the list, in order, some
+  // thousand paths at a time; answers how many paths that was.
   std::size_t Put(const FolderRead& top) {
     struct Visit {
       const FolderRead* folder;
@@ -251,9 +253,15 @@ class FolderWalk {
     std::vector<Visit> pending{{&top, nullptr, {}}};  // the next one last
     std::vector<std::string_view> direct;             // direct subfolders, when the tree is not entered
     std::size_t added = 0;
+    std::vector<PathInFolder> batch;
+    constexpr std::size_t kBatch = 4096;
+    batch.reserve(kBatch);
     const auto add = [&](const SharedText* folder, std::string_view name, bool isFolder) {
-      intake_.Paths.push_back({folder, intake_.KeepName(name), isFolder});
+      batch.push_back({folder, name, isFolder});
       ++added;
+      if (batch.size() < kBatch) return;
+      list_.AddPaths(batch);
+      batch.clear();
     };
     while (!pending.empty()) {
       const Visit visit = pending.back();
@@ -269,7 +277,7 @@ class FolderWalk {
         }
       }
       if (folder.items.empty()) continue;
-      const SharedText& here = intake_.KeepFolder(Joined(folder.path, ""));
+      const SharedText& here = texts_.emplace_back(Joined(folder.path, ""));
       const std::size_t firstPending = pending.size();
       std::size_t child = folder.firstChild;
       direct.clear();
@@ -297,13 +305,16 @@ class FolderWalk {
           add(&here, name, true);
       }
     }
+    list_.AddPaths(batch);
     return added;
   }
 
-  PathIntake& intake_;
+  RenameList& list_;
+  std::vector<RefusedPath>& refused_;
   const FolderOptions options_;
   std::uint64_t device_ = 0;
   std::deque<FolderRead> folders_;  // of the tree being walked; never moves what it holds
+  std::deque<SharedText> texts_;    // the Locations of the folders of the tree added so far
 };
 
 bool StartsWithNoCase(std::string_view text, std::string_view start) {
@@ -334,15 +345,6 @@ std::optional<std::string> LocalPathOfUrl(std::string_view url) {
   return path;
 }
 
-// Adds the file at path, sharing the text of its folder with the file before
-// it when that lies in the same folder.
-void AddFile(PathIntake& intake, std::string_view path, const SharedText*& lastFolder) {
-  const std::size_t nameStart = path.rfind(kPathSeparator) + 1;  // the path is absolute
-  const std::string_view folder = path.substr(0, nameStart);
-  if (!lastFolder || lastFolder->view() != folder) lastFolder = &intake.KeepFolder(std::string(folder));
-  intake.Paths.push_back({lastFolder, intake.KeepName(path.substr(nameStart)), false});
-}
-
 }  // namespace
 
 std::string ResolveLink(const std::string& path) {
@@ -355,45 +357,36 @@ std::string RefusalReason(const RefusedPath& refused) {
   return refused.Error == 0 ? "没有可添加的文件" : FailureReason(refused.Error);
 }
 
-const SharedText& PathIntake::KeepFolder(std::string folder) { return folders_.emplace_back(std::move(folder)); }
-
-std::string_view PathIntake::KeepName(std::string_view name) {
-  // Names go one after another into blocks that never move, a name longer
-  // than a block into a block of its own.
-  constexpr std::size_t kBlock = std::size_t{64} << 10;
-  if (name.size() > blockLeft_) {
-    const std::size_t size = std::max(kBlock, name.size());
-    nameBlocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    blockEnd_ = nameBlocks_.back().get() + size;
-    blockLeft_ = size;
-  }
-  char* kept = blockEnd_ - blockLeft_;
-  std::memcpy(kept, name.data(), name.size());
-  blockLeft_ -= name.size();
-  return {kept, name.size()};
-}
-
-PathIntake TakeInPaths(const std::vector<std::string>& paths, const std::string& currentFolder,
-                       const FolderOptions& options) {
-  PathIntake intake;
-  FolderWalk walk(intake, options);
-  const SharedText* lastFolder = nullptr;  // of the file given last, for the next one in the same folder
+std::vector<RefusedPath> TakeInPaths(RenameList& list, const std::vector<std::string>& paths,
+                                     const std::string& currentFolder, const FolderOptions& options) {
+  std::vector<RefusedPath> refused;
+  FolderWalk walk(list, refused, options);
+  // Files given one after another are added together, so that those of one
+  // folder share its text.
+  std::vector<std::string> files;
+  const auto addFiles = [&] {
+    list.AddFiles(files);
+    files.clear();
+  };
   for (const std::string& given : paths) {
     const bool absolute = !given.empty() && given.front() == kPathSeparator;
     if (given.empty() || (!absolute && currentFolder.empty())) {
-      intake.Refused.push_back({given, ENOENT});
+      refused.push_back({given, ENOENT});
       continue;
     }
     std::string path = Cleaned(absolute ? given : Joined(currentFolder, given));
     fs::Kind kind{};
-    if (const int error = Resolve(path, kind))
-      intake.Refused.push_back({std::move(path), error});
-    else if (kind == fs::Kind::Folder)
+    if (const int error = Resolve(path, kind)) {
+      refused.push_back({std::move(path), error});
+    } else if (kind == fs::Kind::Folder) {
+      addFiles();
       walk.Take(path);
-    else
-      AddFile(intake, path, lastFolder);
+    } else {
+      files.push_back(std::move(path));
+    }
   }
-  return intake;
+  addFiles();
+  return refused;
 }
 
 std::vector<std::string> LocalPathsOfUriList(std::string_view uriList) {

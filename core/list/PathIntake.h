@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,35 +22,6 @@ struct RefusedPath {
 // system's error means.
 std::string RefusalReason(const RefusedPath& refused);
 
-// Paths handed to the program (named at start, dropped onto the list, chosen
-// as a folder to add), sorted out into the files and folders to list and what
-// could not be added. Paths are the file system's own bytes throughout. The
-// paths to list come in the parts an entry keeps, their texts held by the
-// intake: a list takes them in without splitting a path, and the entries of
-// one folder share its text.
-class PathIntake {
- public:
-  PathIntake() = default;
-  PathIntake(PathIntake&&) = default;
-  PathIntake& operator=(PathIntake&&) = default;
-  PathIntake(const PathIntake&) = delete;  // Paths point into this intake's texts
-  PathIntake& operator=(const PathIntake&) = delete;
-
-  std::vector<PathInFolder> Paths;   // for AddPaths, in order
-  std::vector<RefusedPath> Refused;  // in the order met
-
-  // Keeps a folder's text (with its trailing separator) or a name for Paths
-  // to point at, for as long as the intake lives.
-  const SharedText& KeepFolder(std::string folder);
-  std::string_view KeepName(std::string_view name);
-
- private:
-  std::deque<SharedText> folders_;                   // never moves what it holds
-  std::vector<std::unique_ptr<char[]>> nameBlocks_;  // names one after another
-  char* blockEnd_ = nullptr;                         // of the last block
-  std::size_t blockLeft_ = 0;                        // bytes free before its end
-};
-
 // What a handed-over folder adds besides the files directly inside it.
 struct FolderOptions {
   bool Subfolders = false;  // the files of every folder below it too
@@ -66,7 +34,10 @@ struct FolderOptions {
 // the way followed); path itself otherwise.
 std::string ResolveLink(const std::string& path);
 
-// Takes in paths, each in its turn:
+// Takes paths handed to the program (named at start, dropped onto the list,
+// chosen as a folder to add) into list, each in its turn; paths are the file
+// system's own bytes throughout. A path already listed is passed over, as
+// AddPaths does. Answers the paths that added nothing, in the order met:
 //   - a relative path is taken from currentFolder (an absolute path; when it
 //     is empty, relative paths are refused), and "." and ".." are taken out as
 //     the file dialog does;
@@ -83,11 +54,12 @@ std::string ResolveLink(const std::string& path);
 //     folder's file system. Names starting with "." are passed over unless
 //     options ask for them. A folder that cannot be read is refused with its
 //     error, a folder on another file system with fs::kOtherFileSystem, and a
-//     handed-over folder from which nothing could be added with 0. The
-//     folders of a tree are read on every core;
+//     handed-over folder in which nothing was found to list with 0. The
+//     folders of a tree are read on every core, and each entry is built
+//     from the walk straight into the list, which grows once for it;
 //   - a path that does not exist and a link that leads nowhere are refused.
-PathIntake TakeInPaths(const std::vector<std::string>& paths, const std::string& currentFolder,
-                       const FolderOptions& options = {});
+std::vector<RefusedPath> TakeInPaths(RenameList& list, const std::vector<std::string>& paths,
+                                     const std::string& currentFolder, const FolderOptions& options = {});
 
 // The local paths named by a text/uri-list: its file: URLs without a host or
 // with the host localhost, percent-decoded into bytes. Lines end with CR LF
