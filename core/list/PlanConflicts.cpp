@@ -8,7 +8,6 @@
 #include "core/fs/FolderListing.h"
 #include "core/list/PathKey.h"
 #include "core/list/RunOrder.h"
-#include "core/text/Text.h"
 #include "core/util/ProbeTable.h"
 
 namespace quenlo {

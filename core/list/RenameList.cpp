@@ -1,6 +1,7 @@
 #include "core/list/RenameList.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -154,27 +155,16 @@ Candidate PathCandidate(std::string_view path, bool isFolder) {
 }  // namespace
 
 void RenameList::AddFiles(const std::vector<std::string>& paths) {
-  std::size_t i = 0;
-  AddEach(paths.size(), [&]() -> std::optional<Candidate> {
-    if (i == paths.size()) return std::nullopt;
-    return PathCandidate(paths[i++], false);
-  });
+  AddEach(paths.size(), [&](std::size_t i) { return PathCandidate(paths[i], false); });
 }
 
 void RenameList::AddPaths(const std::vector<ListedPath>& paths) {
-  std::size_t i = 0;
-  AddEach(paths.size(), [&]() -> std::optional<Candidate> {
-    if (i == paths.size()) return std::nullopt;
-    const ListedPath& p = paths[i++];
-    return PathCandidate(p.Path, p.IsFolder);
-  });
+  AddEach(paths.size(), [&](std::size_t i) { return PathCandidate(paths[i].Path, paths[i].IsFolder); });
 }
 
 void RenameList::AddPaths(const std::vector<PathInFolder>& paths) {
-  std::size_t i = 0;
-  AddEach(paths.size(), [&]() -> std::optional<Candidate> {
-    if (i == paths.size()) return std::nullopt;
-    const PathInFolder& p = paths[i++];
+  AddEach(paths.size(), [&](std::size_t i) {
+    const PathInFolder& p = paths[i];
     if (p.IsFolder) return Candidate{p.Folder->view(), p.Folder, p.Name, {}, true};
     const PathViews v = SplitViews(p.Name);
     return Candidate{p.Folder->view(), p.Folder, v.name, v.ext, false};
@@ -186,9 +176,9 @@ void RenameList::Reserve(std::size_t count) {
   if (indexValid_) index_.Reserve(count, SlotHash);
 }
 
-// Adds the count candidates that next() answers in turn.
-template <class Next>
-void RenameList::AddEach(std::size_t count, Next next) {
+// Adds the candidates candidateAt(0) to candidateAt(count - 1), in order.
+template <class CandidateAt>
+void RenameList::AddEach(std::size_t count, CandidateAt candidateAt) {
   // Grows geometrically, so that many small picks stay linear. The index has
   // room for all the paths, so it does not move while they are added.
   const std::size_t needed = slots_.size() + count;
@@ -202,12 +192,22 @@ void RenameList::AddEach(std::size_t count, Next next) {
   std::unordered_map<std::string_view, SharedText> folders;
   const SharedText* last = nullptr;
   PathHasher hasher;
+  std::size_t i = 0;
+  // The index takes each new path before its entry is made; should making it
+  // fail, the index is built anew at the next look-up.
+  struct RebuildOnFailure {
+    const RenameList& list;
+    int failures = std::uncaught_exceptions();
+    ~RebuildOnFailure() {
+      if (std::uncaught_exceptions() > failures) list.IndexInvalidate();
+    }
+  } rebuildOnFailure{*this};
   VisitPrefetched(
       index_,
       [&]() -> std::optional<std::pair<Candidate, std::uint64_t>> {
-        std::optional<Candidate> c = next();
-        if (!c) return std::nullopt;
-        return std::pair{*c, Cut(hasher(c->folder, c->name, c->ext))};
+        if (i == count) return std::nullopt;
+        const Candidate c = candidateAt(i++);
+        return std::pair{c, Cut(hasher(c.folder, c.name, c.ext))};
       },
       [&](const Candidate& c, std::uint64_t h) {
         const auto hash = static_cast<std::uint32_t>(h);

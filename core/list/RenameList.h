@@ -131,8 +131,8 @@ class RenameList {
     bool selected = false;
   };
 
-  template <class Next>
-  void AddEach(std::size_t count, Next next);
+  template <class CandidateAt>
+  void AddEach(std::size_t count, CandidateAt candidateAt);
   // Builds the index anew, with room for at least entries entries.
   void IndexRebuild(std::size_t entries = 0) const;
   void IndexInvalidate() const { indexValid_ = false; }
