@@ -38,10 +38,12 @@ class TFrmMain : public QMainWindow {
   ChineseData& Chinese() { return chineseData_; }
 
   // Adds paths handed over from outside (named at start, dropped onto the
-  // list): files, and the files directly inside folders. Relative paths are
-  // taken from currentFolder. The paths that could not be added are then
-  // listed in one message.
-  void AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder);
+  // list): files, and the files directly inside folders, or with
+  // options.Itself each file and folder as itself. Relative paths are taken
+  // from currentFolder. The paths that could not be added are then listed in
+  // one message.
+  void AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder,
+                          const FolderOptions& options = {});
 
  public slots:
   void FormCreate();

@@ -55,8 +55,9 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TFrmMain::AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder) {
-  RunCommand([&] { TakeIn(paths, currentFolder, {}); });
+void TFrmMain::AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder,
+                                  const FolderOptions& options) {
+  RunCommand([&] { TakeIn(paths, currentFolder, options); });
 }
 
 void TFrmMain::MenuFile_AddFolderClick() {

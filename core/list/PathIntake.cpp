@@ -376,8 +376,11 @@ std::vector<RefusedPath> TakeInPaths(RenameList& list, const std::vector<std::st
     }
     std::string path = Cleaned(absolute ? given : Joined(currentFolder, given));
     fs::Kind kind{};
-    if (const int error = Resolve(path, kind)) {
+    if (const int error = options.Itself ? fs::KindAt(path, kind) : Resolve(path, kind)) {
       refused.push_back({std::move(path), error});
+    } else if (kind == fs::Kind::Folder && options.Itself) {
+      addFiles();
+      list.AddPaths(std::vector<ListedPath>{{std::move(path), true}});
     } else if (kind == fs::Kind::Folder) {
       addFiles();
       walk.Take(path);

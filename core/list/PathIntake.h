@@ -27,6 +27,10 @@ struct FolderOptions {
   bool Subfolders = false;  // the files of every folder below it too
   bool Folders = false;     // its subfolders as entries: all of them with Subfolders, else the direct ones
   bool Hidden = false;      // files and folders whose names start with "."
+  // Each handed-over path is listed as itself, to be renamed: a folder as one
+  // entry with nothing of what it holds, a link as the link. This is what a
+  // selection in a file manager stands for; the options above then do nothing.
+  bool Itself = false;
 };
 
 // What a file picked at path stands for: when path's final component is a
@@ -42,7 +46,7 @@ std::string ResolveLink(const std::string& path);
 //     is empty, relative paths are refused), and "." and ".." are taken out as
 //     the file dialog does;
 //   - a link is resolved by ResolveLink: a path named by the user stands for
-//     what it leads to;
+//     what it leads to (unless options ask for each path Itself);
 //   - a file is added;
 //   - a folder adds the files directly inside it, and more as options say.
 //     Folder by folder, each folder's entries come sorted by their names as

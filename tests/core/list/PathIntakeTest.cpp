@@ -160,6 +160,21 @@ TEST(TakeInPathsTest, AFolderAddsItsFilesSortedAsTheColumnSortOrdersNames) {
   EXPECT_TRUE(intake.refused.empty());
 }
 
+// A selection in a file manager: each path is the thing to rename, so a
+// folder is one entry with nothing of what it holds, a link is the link
+// (whatever it leads to, or nowhere), and a folder that is empty is listed too.
+TEST(TakeInPathsTest, EachPathItselfIsListedAsAFileManagerSelectionMeansIt) {
+  Tree tree;
+  tree.dir.MakeFolder("empty");
+  const Taken intake =
+      TakeIn(tree.At(std::vector<std::string>{"@/top/sub", "top/a.txt", "@/top/sublink", "@/top/dangling.txt",
+                                              "@/empty/", "@/top/missing.txt", "@/top/sub"}),
+             tree.At("@"), {.Subfolders = true, .Itself = true});
+  EXPECT_EQ(intake.listed, tree.At(std::vector<std::string>{"@/top/sub/", "@/top/a.txt", "@/top/sublink",
+                                                            "@/top/dangling.txt", "@/empty/"}));
+  EXPECT_EQ(intake.RefusedPaths(), tree.At(std::vector<std::string>{"@/top/missing.txt"}));
+}
+
 struct FaultCase {
   const char* label;
   fs::Call call;
