@@ -290,6 +290,8 @@ Conflict PlanConflicts::At(const RenameList& list, std::size_t pos) {
   }
 }
 
+bool PlanConflicts::AsksTheDisk(std::size_t pos) const { return pos < marks_.size() && marks_[pos] == kUnchecked; }
+
 std::string ConflictReason(const Conflict& conflict, std::string_view otherName) {
   const auto quoted = [otherName] { return "“" + std::string(otherName) + "”"; };
   switch (conflict.kind) {

@@ -50,6 +50,12 @@ class PlanConflicts {
   // first call for an entry may look at the disk.
   Conflict At(const RenameList& list, std::size_t pos);
 
+  // Whether At would look at the disk for the entry at pos: only for a
+  // planned path that the list leaves free, the first time. A caller that
+  // checks many such paths at once, folder by folder, need not ask At about
+  // those it knows nothing is at.
+  bool AsksTheDisk(std::size_t pos) const;
+
  private:
   std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> marks_;
 };

@@ -1,8 +1,10 @@
 #include "core/rules/NameListImport.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 
 #include "core/fs/LineReader.h"
 #include "core/list/PlannedName.h"
@@ -26,69 +28,104 @@ bool HoldsControl(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
-// The records of the text, with the blank ones at its end dropped.
-struct Record {
-  std::size_t line;
-  bool broken;
-  std::vector<std::string> fields;
-};
-
-std::vector<Record> ReadRecords(std::string_view text, char separator) {
-  std::vector<Record> records;
+// Calls onRecord(line, broken, fields) for every record of the text but the
+// blank ones at its end, in order; returns how many it called it for.
+template <class OnRecord>
+std::size_t ForEachRecord(std::string_view text, char separator, OnRecord onRecord) {
   DelimitedReader reader(text, separator);
-  while (reader.Next()) records.push_back({reader.Line(), reader.Broken(), reader.Fields()});
-  while (!records.empty() && !records.back().broken && IsBlank(records.back().fields)) records.pop_back();
-  return records;
+  // Blank records are held back until a record after them shows they are not
+  // at the end.
+  std::vector<std::pair<std::size_t, std::vector<std::string>>> blanks;
+  std::size_t count = 0;
+  while (reader.Next()) {
+    if (!reader.Broken() && IsBlank(reader.Fields())) {
+      blanks.emplace_back(reader.Line(), reader.Fields());
+      continue;
+    }
+    for (const auto& [line, fields] : blanks) onRecord(line, false, fields);
+    count += blanks.size() + 1;
+    blanks.clear();
+    onRecord(reader.Line(), reader.Broken(), reader.Fields());
+  }
+  return count;
 }
 
-// The entries by the old name with its extension, for finding the entry a
-// row names: first_ has the top entry of each name, next_ the one below it
-// that has the same name.
-class OldNameIndex {
+// A table from a 64-bit hash of a text to an entry, open addressing: a slot
+// holds the hash's upper half and the entry's position plus one, 0 when empty.
+class EntryTable {
  public:
-  explicit OldNameIndex(const RenameList& list) : list_(list), next_(list.Count(), kNoEntry) {
-    std::size_t bytes = 0;
-    for (std::size_t pos = 0; pos < list.Count(); ++pos)
-      bytes += list.EntryAt(pos).OldName.size() + list.EntryAt(pos).OldExt.size();
-    names_.reserve(bytes);  // the keys point into it, so it never moves
-    first_.reserve(list.Count());
-    std::vector<std::uint32_t> last(list.Count(), kNoEntry);
-    for (std::size_t pos = list.Count(); pos-- > 0;) {
-      const RenameEntry& e = list.EntryAt(pos);
-      const std::size_t start = names_.size();
-      names_.append(e.OldName).append(e.OldExt);
-      const auto [at, added] =
-          first_.try_emplace(std::string_view(names_).substr(start), static_cast<std::uint32_t>(pos));
-      if (!added) {
-        next_[pos] = at->second;
-        at->second = static_cast<std::uint32_t>(pos);
-      }
+  explicit EntryTable(std::size_t entries) : slots_(std::bit_ceil(std::max<std::size_t>(16, entries * 2)), 0) {}
+
+  // The entry under hash for which same(pos) holds, or kNoEntry.
+  template <class Same>
+  std::uint32_t Find(std::uint64_t hash, Same same) const {
+    for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+      if (slots_[i] == 0) return kNoEntry;
+      const auto pos = static_cast<std::uint32_t>(slots_[i] - 1);
+      if ((slots_[i] >> 32) == (hash >> 32) && same(pos)) return pos;
     }
   }
 
-  // The entry a row names by its name alone (ambiguous when several have it)
-  // or by its full path.
-  std::uint32_t Find(std::string_view oldName, bool& ambiguous) const {
-    ambiguous = false;
-    const std::size_t slash = oldName.rfind(kPathSeparator);
-    const std::string_view name = slash == std::string_view::npos ? oldName : oldName.substr(slash + 1);
-    const auto at = first_.find(name);
-    if (at == first_.end()) return kNoEntry;
-    if (slash == std::string_view::npos) {
-      ambiguous = next_[at->second] != kNoEntry;
-      return ambiguous ? kNoEntry : at->second;
-    }
-    const std::string_view folder = oldName.substr(0, slash + 1);
-    for (std::uint32_t pos = at->second; pos != kNoEntry; pos = next_[pos])
-      if (list_.EntryAt(pos).Location.view() == folder) return pos;
-    return kNoEntry;
+  void Add(std::uint64_t hash, std::uint32_t pos) {
+    std::size_t i = hash & Mask();
+    while (slots_[i] != 0) i = (i + 1) & Mask();
+    slots_[i] = (hash >> 32 << 32) | (std::uint64_t{pos} + 1);
   }
 
  private:
+  std::size_t Mask() const { return slots_.size() - 1; }
+
+  std::vector<std::uint64_t> slots_;
+};
+
+std::uint64_t TextHash(std::string_view text) { return std::hash<std::string_view>()(text); }
+
+// Finds the entry a row names, by its full path (the list's own index) or by
+// its name with its extension alone (a table built when first needed).
+class OldNameIndex {
+ public:
+  explicit OldNameIndex(const RenameList& list) : list_(list) {}
+
+  // kNoEntry when no entry has that old name, or when several have it
+  // (ambiguous is then true).
+  std::uint32_t Find(std::string_view oldName, bool& ambiguous) {
+    ambiguous = false;
+    if (oldName.find(kPathSeparator) != std::string_view::npos) {
+      const std::size_t pos = list_.PositionOf(oldName);
+      return pos == RenameList::kNotListed ? kNoEntry : static_cast<std::uint32_t>(pos);
+    }
+    if (!names_) BuildNames();
+    const std::uint32_t pos = names_->Find(TextHash(oldName), [&](std::uint32_t at) { return IsNameOf(at, oldName); });
+    ambiguous = pos != kNoEntry && shared_[pos];
+    return ambiguous ? kNoEntry : pos;
+  }
+
+ private:
+  bool IsNameOf(std::uint32_t pos, std::string_view name) const {
+    const RenameEntry& e = list_.EntryAt(pos);
+    return name.size() == e.OldName.size() + e.OldExt.size() && name.starts_with(e.OldName) && name.ends_with(e.OldExt);
+  }
+
+  // A name that several entries have is kept once, marked as shared.
+  void BuildNames() {
+    names_.emplace(list_.Count());
+    shared_.assign(list_.Count(), false);
+    for (std::size_t pos = 0; pos < list_.Count(); ++pos) {
+      const RenameEntry& e = list_.EntryAt(pos);
+      key_.assign(e.OldName).append(e.OldExt);
+      const std::uint64_t hash = TextHash(key_);
+      const std::uint32_t first = names_->Find(hash, [&](std::uint32_t at) { return IsNameOf(at, key_); });
+      if (first == kNoEntry)
+        names_->Add(hash, static_cast<std::uint32_t>(pos));
+      else
+        shared_[first] = true;
+    }
+  }
+
   const RenameList& list_;
-  std::string names_;
-  std::unordered_map<std::string_view, std::uint32_t> first_;
-  std::vector<std::uint32_t> next_;
+  std::optional<EntryTable> names_;
+  std::vector<bool> shared_;  // by the position that a name's table slot names
+  std::string key_;
 };
 
 // The planned name and extension a line gives an entry.
@@ -155,70 +192,61 @@ class ReadingBuilder {
 };
 
 void ReadInOrder(const RenameList& list, std::string_view text, NameListReading& reading, ReadingBuilder& builder) {
-  const std::vector<Record> records = ReadRecords(text, '\0');
-  reading.lines = records.size();
-  reading.countMismatch = records.size() != list.Count();
+  // The lines are counted first: a list of another length is refused whole.
+  reading.lines = ForEachRecord(text, '\0', [](std::size_t, bool, const std::vector<std::string>&) {});
+  reading.countMismatch = reading.lines != list.Count();
   if (reading.countMismatch) return;
-  reading.assignments.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const Record& r = records[i];
-    if (r.broken)
-      builder.Refuse(r.line, NameListFault::BrokenQuotes);
+  reading.assignments.reserve(reading.lines);
+  std::uint32_t pos = 0;
+  ForEachRecord(text, '\0', [&](std::size_t line, bool broken, const std::vector<std::string>& fields) {
+    if (broken)
+      builder.Refuse(line, NameListFault::BrokenQuotes);
     else
-      builder.Plan(r.line, static_cast<std::uint32_t>(i), r.fields[0]);
-  }
+      builder.Plan(line, pos, fields[0]);
+    ++pos;
+  });
 }
 
 void ReadByOldName(const RenameList& list, std::string_view text, NameListReading& reading, ReadingBuilder& builder) {
-  std::vector<Record> records = ReadRecords(text, reading.separator);
   // The columns, by the names of the first row when it has them.
   std::size_t oldColumn = 0, newColumn = 1, locationColumn = SIZE_MAX;
-  std::size_t first = 0;
-  if (!records.empty() && !records[0].broken) {
-    const std::vector<std::string>& names = records[0].fields;
-    const auto column = [&](std::string_view name) {
-      return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
-    };
-    if (column(kOldNameColumn) < names.size() && column(kNewNameColumn) < names.size()) {
-      oldColumn = column(kOldNameColumn);
-      newColumn = column(kNewNameColumn);
-      locationColumn = column(kLocationColumn) < names.size() ? column(kLocationColumn) : SIZE_MAX;
-      reading.header = true;
-      first = 1;
-    }
-  }
-  reading.lines = records.size() - first;
-  const OldNameIndex index(list);
+  OldNameIndex index(list);
   std::vector<std::size_t> namedBy(list.Count(), 0);  // the line that named each entry
   std::string path;
-  for (std::size_t i = first; i < records.size(); ++i) {
-    const Record& r = records[i];
-    if (r.broken) {
-      builder.Refuse(r.line, NameListFault::BrokenQuotes);
-      continue;
-    }
-    if (r.fields.size() <= std::max(oldColumn, newColumn) ||
-        (locationColumn != SIZE_MAX && r.fields.size() <= locationColumn)) {
-      builder.Refuse(r.line, NameListFault::MissingNewName);
-      continue;
-    }
-    std::string_view oldName = r.fields[oldColumn];
-    if (locationColumn != SIZE_MAX) {
-      path = WithTrailingSeparator(r.fields[locationColumn]);
-      path += oldName;
-      oldName = path;
-    }
-    bool ambiguous = false;
-    const std::uint32_t pos = index.Find(oldName, ambiguous);
-    if (pos == kNoEntry) {
-      builder.Refuse(r.line, ambiguous ? NameListFault::Ambiguous : NameListFault::NotListed);
-    } else if (namedBy[pos] != 0) {
-      builder.Refuse(r.line, NameListFault::ListedTwice, namedBy[pos]);
-    } else {
-      namedBy[pos] = r.line;
-      builder.Plan(r.line, pos, r.fields[newColumn]);
-    }
-  }
+  bool first = true;
+  const std::size_t records = ForEachRecord(
+      text, reading.separator, [&](std::size_t line, bool broken, const std::vector<std::string>& fields) {
+        if (std::exchange(first, false) && !broken) {
+          const auto column = [&](std::string_view name) {
+            return static_cast<std::size_t>(std::find(fields.begin(), fields.end(), name) - fields.begin());
+          };
+          if (column(kOldNameColumn) < fields.size() && column(kNewNameColumn) < fields.size()) {
+            oldColumn = column(kOldNameColumn);
+            newColumn = column(kNewNameColumn);
+            locationColumn = column(kLocationColumn) < fields.size() ? column(kLocationColumn) : SIZE_MAX;
+            reading.header = true;
+            return;
+          }
+        }
+        if (broken) return builder.Refuse(line, NameListFault::BrokenQuotes);
+        if (fields.size() <= std::max(oldColumn, newColumn) ||
+            (locationColumn != SIZE_MAX && fields.size() <= locationColumn))
+          return builder.Refuse(line, NameListFault::MissingNewName);
+        std::string_view oldName = fields[oldColumn];
+        if (locationColumn != SIZE_MAX) {
+          path = WithTrailingSeparator(fields[locationColumn]);
+          path += oldName;
+          oldName = path;
+        }
+        bool ambiguous = false;
+        const std::uint32_t pos = index.Find(oldName, ambiguous);
+        if (pos == kNoEntry)
+          return builder.Refuse(line, ambiguous ? NameListFault::Ambiguous : NameListFault::NotListed);
+        if (namedBy[pos] != 0) return builder.Refuse(line, NameListFault::ListedTwice, namedBy[pos]);
+        namedBy[pos] = line;
+        builder.Plan(line, pos, fields[newColumn]);
+      });
+  reading.lines = records - (reading.header ? 1 : 0);
 }
 
 std::string FaultText(const NameListProblem& problem) {

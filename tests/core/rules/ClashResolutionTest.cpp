@@ -87,6 +87,25 @@ TEST_P(ClashResolutionTest, NumbersTheClashesSoThatTheRunRenamesEverything) {
 INSTANTIATE_TEST_SUITE_P(Cases, ClashResolutionTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A folder with many planned paths is listed once instead of asked path by
+// path; what it holds still clashes, and a name that differs only in letter
+// case is looked up for certain.
+TEST(ClashResolutionTest, FindsTheFilesOfAListedFolder) {
+  RunFixture f;
+  f.dir.Touch("files/n5", "outside");
+  f.dir.Touch("files/N7", "outside");
+  RenameList list;
+  for (int i = 0; i < 40; ++i) f.Plan(list, {{"o" + std::to_string(i), "n" + std::to_string(i)}});
+  const ClashResolution outcome = ResolveClashes(list, ClashSuffix::Underscore);
+  EXPECT_EQ(outcome.numbered, 1u);
+  EXPECT_EQ(list.EntryAt(5).NewName, "n5_1");
+  EXPECT_EQ(list.EntryAt(7).NewName, "n7");
+  BatchRenameFiles(list, f.app, kNow);
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(f.Content("n5"), "outside");
+  EXPECT_EQ(f.Content("n5_1"), "o5");
+}
+
 // A name that no number makes short enough stays, counted; a name that is no
 // file name is left to the check.
 TEST(ClashResolutionTest, KeepsWhatNoNumberMends) {
