@@ -105,6 +105,7 @@ void TFrmImportNames::BtnOpenClick() {
 
 void TFrmImportNames::ShowFile(const QString& name, DecodedText text) {
   QString shown = QString::fromUtf8(text.text.data(), static_cast<qsizetype>(std::min(text.text.size(), kShownBytes)));
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   const bool whole = text.text.size() <= kShownBytes && shown.count('\n') < kShownLines;
   QString source = QStringLiteral("已读取“%1”，编码：%2").arg(name, EncodingName(text.encoding));
   if (!whole) {
