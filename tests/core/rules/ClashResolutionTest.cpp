@@ -106,6 +106,21 @@ TEST(ClashResolutionTest, FindsTheFilesOfAListedFolder) {
   EXPECT_EQ(f.Content("n5_1"), "o5");
 }
 
+// A listed file that is gone from the disk still holds its path for the
+// check, so no number takes it.
+TEST(ClashResolutionTest, ANumberSkipsThePathOfAListedFileThatIsGone) {
+  RunFixture f;
+  f.dir.Touch("files/x.jpg", "outside");
+  RenameList list;
+  f.Plan(list, {{"x_1.jpg", "x_1.jpg"}}, false);
+  f.Plan(list, {{"a.jpg", "x.jpg"}});
+  ResolveClashes(list, ClashSuffix::Underscore);
+  EXPECT_EQ(list.EntryAt(1).NewName, "x_2");
+  PlanConflicts conflicts;
+  conflicts.Recheck(list);
+  EXPECT_EQ(conflicts.At(list, 1).kind, ConflictKind::None);
+}
+
 // A name that no number makes short enough stays, counted; a name that is no
 // file name is left to the check.
 TEST(ClashResolutionTest, KeepsWhatNoNumberMends) {
