@@ -87,9 +87,16 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_ChineseClick();
   // Name rule: names from the time a photo or video was taken, or a file modified.
   void MenuEdit_DateTimeClick();
+  // Names from a list, the list written out, padded numbers, clashes resolved.
+  void MenuEdit_ImportNamesClick();
+  void MenuFile_ExportClick();
+  void MenuEdit_PadNumbersClick();
+  void MenuEdit_ResolveClashesClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);
+  // The check item "自然顺序排序" of the 操作 menu and of the pop-up menu.
+  void NaturalSortToggle(bool natural);
   void MenuHelp_HomeClick();
   void MenuHelp_CourseClick();
   void MenuHelp_AboutClick();
@@ -146,6 +153,7 @@ class TFrmMain : public QMainWindow {
   RenameList list_;
   std::vector<std::string> ExtList;  // the filter's extensions
   bool SortAscending = false;        // the column sort's direction switch
+  bool NaturalSort = false;          // the name columns sort in natural order; kept while the program runs
   bool UseRegex = false;             // the replacement's last choice, kept while the program runs
   ChineseData chineseData_;
   ChineseChoice chineseChoice_;  // the Chinese conversion's last choices, for its next opening

@@ -196,6 +196,8 @@ Conflict PlanConflicts::At(const RenameList& list, std::size_t pos) {
   }
 }
 
+bool PlanConflicts::AsksTheDisk(std::size_t pos) const { return pos < marks_.size() && marks_[pos] == kUnchecked; }
+
 PlanConflicts::Count PlanConflicts::CountConflicts(const RenameList& list, std::size_t diskLimit) {
   const std::size_t count = std::min(marks_.size(), list.Count());
   const std::size_t unchecked =

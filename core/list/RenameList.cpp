@@ -126,13 +126,16 @@ void RenameList::Reorder(const std::vector<std::size_t>& order) {
   IndexInvalidate();
 }
 
-bool RenameList::IsListed(std::string_view path) const {
+bool RenameList::IsListed(std::string_view path) const { return PositionOf(path) != kNotListed; }
+
+std::size_t RenameList::PositionOf(std::string_view path) const {
   if (!indexValid_) IndexRebuild();
   const PathKey key = PathKey::Of(path);
   const std::uint32_t hash = Cut(key.Hash());
-  return index_.Find(hash, [&](std::uint64_t slot) {
+  const std::uint64_t* slot = index_.Find(hash, [&](std::uint64_t slot) {
     return SlotHash(slot) == hash && PathKey::OldOf(slots_[SlotPos(slot)].entry) == key;
-  }) != nullptr;
+  });
+  return slot ? SlotPos(*slot) : kNotListed;
 }
 
 namespace {

@@ -98,6 +98,10 @@ class RenameList {
   // True when some entry's OldFullPath is path, byte for byte: names that
   // differ only in letter case are different files here.
   bool IsListed(std::string_view path) const;
+  // The position of the entry whose OldFullPath is path, byte for byte, or
+  // kNotListed.
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::size_t PositionOf(std::string_view path) const;
   // Appends an entry for each path not listed yet, in the given order; a path
   // given twice is listed once.
   void AddFiles(const std::vector<std::string>& paths);
