@@ -17,6 +17,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& words) {
       options = false;
     } else if (options && word == "--list-presets") {
       line.listPresets = true;
+    } else if (options && word == "--items") {
+      line.items = true;
     } else if (options && word == "--update-service-menu") {
       line.updateServiceMenu = true;
     } else if (options && word == "--preset") {

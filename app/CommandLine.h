@@ -10,6 +10,8 @@ class PresetStore;
 
 // What the program was asked to do on its command line:
 //   quenlo-rename [PATH...]                 the paths listed
+//   quenlo-rename --items [PATH...]         each path listed as itself, a folder too
+//                                           (a file manager's selection)
 //   quenlo-rename --preset NAME [PATH...]   and the saved 方案 applied to them
 //   quenlo-rename --list-presets            the names of the saved 方案 printed
 //   quenlo-rename --update-service-menu     the file manager's 方案 submenu rewritten
@@ -17,6 +19,7 @@ class PresetStore;
 struct CommandLine {
   bool listPresets = false;
   bool updateServiceMenu = false;
+  bool items = false;
   std::optional<std::string> preset;
   std::vector<std::string> paths;
   std::string fault;  // why the line cannot be followed; empty when it can

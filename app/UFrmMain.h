@@ -51,10 +51,12 @@ class TFrmMain : public QMainWindow {
   ChineseData& Chinese() { return chineseData_; }
 
   // Adds paths handed over from outside (named at start, dropped onto the
-  // list): files, and the files directly inside folders. Relative paths are
-  // taken from currentFolder. The paths that could not be added are then
-  // listed in one message.
-  void AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder);
+  // list): files, and the files directly inside folders, or with
+  // options.Itself each file and folder as itself. Relative paths are taken
+  // from currentFolder. The paths that could not be added are then listed in
+  // one message.
+  void AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder,
+                          const FolderOptions& options = {});
 
  public slots:
   void FormCreate();
@@ -102,9 +104,16 @@ class TFrmMain : public QMainWindow {
   // 方案: the steps saved under a name, applied again, managed.
   void MenuPreset_SaveClick();
   void MenuPreset_ManageClick();
+  // Names from a list, the list written out, padded numbers, clashes resolved.
+  void MenuEdit_ImportNamesClick();
+  void MenuFile_ExportClick();
+  void MenuEdit_PadNumbersClick();
+  void MenuEdit_ResolveClashesClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);
+  // The check item "自然顺序排序" of the 操作 menu and of the pop-up menu.
+  void NaturalSortToggle(bool natural);
   void MenuHelp_HomeClick();
   void MenuHelp_CourseClick();
   void MenuHelp_AboutClick();
@@ -177,6 +186,7 @@ class TFrmMain : public QMainWindow {
   RenameList list_;
   std::vector<std::string> ExtList;  // the filter's extensions
   bool SortAscending = false;        // the column sort's direction switch
+  bool NaturalSort = false;          // the name columns sort in natural order; kept while the program runs
   bool UseRegex = false;             // the replacement's last choice, kept while the program runs
   ChineseData chineseData_;
   std::vector<Step> steps_;

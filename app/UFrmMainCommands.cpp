@@ -241,7 +241,9 @@ void TFrmMain::MenuFile_FilterClick() {
 void TFrmMain::LvFilesColumnClick(int column) {
   {
     const BusyCursor busy;
-    ReshapeList([&] { SortList(list_, static_cast<Column>(column), SortAscending); });
+    const auto field = static_cast<Column>(column);
+    const bool natural = NaturalSort && (field == Column::OldName || field == Column::NewName);
+    ReshapeList([&] { SortList(list_, field, SortAscending, natural); });
   }
   QHeaderView* header = LvFiles->horizontalHeader();
   header->setSortIndicatorShown(true);

@@ -6,6 +6,7 @@
 #include "app/UFrmMain.h"
 #include "core/fs/FileSystem.h"
 #include "core/history/HistoryHome.h"
+#include "core/list/PathIntake.h"
 #include "dialogs/Interaction.h"
 #include "dialogs/InterfaceLocale.h"
 
@@ -28,7 +29,11 @@ int main(int argc, char* argv[]) {
   std::string currentFolder;
   if (quenlo::fs::CurrentFolder(currentFolder) != 0) currentFolder.clear();
   const quenlo::CommandLine line = quenlo::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  window.AddHandedOverPaths(line.paths, currentFolder);
+  // The file managers' actions hand over their selection after --items: what
+  // the user selected is what gets renamed, a folder as itself.
+  quenlo::FolderOptions options;
+  options.Itself = line.items;
+  window.AddHandedOverPaths(line.paths, currentFolder, options);
   // Left for the user to look at before 执行.
   if (line.preset) window.ApplyPreset(*line.preset);
   return QApplication::exec();

@@ -21,6 +21,8 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+const QStringList kPresetFilters = {QStringLiteral("方案 (*.json)"), QStringLiteral("所有文件 (*)")};
+
 }  // namespace
 
 TFrmPresets::TFrmPresets(Interaction& ui, const PresetStore& store, QWidget* parent)
@@ -163,7 +165,7 @@ void TFrmPresets::ChangeStep(int offset) {
 
 void TFrmPresets::ExportChosen() {
   const std::string name = Chosen();
-  const QString path = ui_.PickSaveFile(this, Text(name) + QStringLiteral(".json"));
+  const QString path = ui_.PickSaveFile(this, QStringLiteral("导出方案“%1”").arg(Text(name)), kPresetFilters);
   if (path.isEmpty()) return;
   try {
     WritePresetFile(QFile::encodeName(path).toStdString(), store_.Load(name));
@@ -173,24 +175,24 @@ void TFrmPresets::ExportChosen() {
 }
 
 void TFrmPresets::Import() {
-  std::string last;
-  for (const QString& path : ui_.PickFiles(this)) {
-    try {
-      Preset preset = ReadPresetFile(QFile::encodeName(path).toStdString());
-      // A file that names no 方案 gives its own name.
-      if (PresetNameFault(preset.Name).size() > 0) preset.Name = QFileInfo(path).completeBaseName().toStdString();
-      if (store_.Exists(preset.Name) &&
-          !ui_.Ask(this, QStringLiteral("提示"),
-                   QStringLiteral("已有名为“%1”的方案，要替换它吗？").arg(Text(preset.Name))))
-        continue;
-      Save([&] { store_.Save(preset); });
-      last = preset.Name;
-    } catch (const PresetError& error) {
-      ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
-                  QStringLiteral("无法导入“%1”：%2").arg(path, QString::fromUtf8(error.what())));
-    }
+  const QString path = ui_.PickOpenFile(this, QStringLiteral("导入方案"), kPresetFilters);
+  if (path.isEmpty()) return;
+  Preset preset;
+  try {
+    preset = ReadPresetFile(QFile::encodeName(path).toStdString());
+  } catch (const PresetError& error) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
+                QStringLiteral("无法导入“%1”：%2").arg(path, QString::fromUtf8(error.what())));
+    return;
   }
-  FillPresets(last);
+  // A file that names no 方案 gives its own name.
+  if (!PresetNameFault(preset.Name).empty())
+    preset.Name = QFile::encodeName(QFileInfo(path).completeBaseName()).toStdString();
+  if (store_.Exists(preset.Name) &&
+      !ui_.Ask(this, QStringLiteral("提示"), QStringLiteral("已有名为“%1”的方案，要替换它吗？").arg(Text(preset.Name))))
+    return;
+  Save([&] { store_.Save(preset); });
+  FillPresets(preset.Name);
 }
 
 }  // namespace quenlo

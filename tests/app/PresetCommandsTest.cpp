@@ -213,6 +213,7 @@ class PresetCommandsTest : public QObject {
         {{"--list-presets"}, true, {}, {}, false},
         {{"--", "--preset", "x"}, false, {}, {"--preset", "x"}, false},
         {{"a", "--preset"}, false, {}, {"a"}, true},
+        {{"--items", "--preset", "x", "dir"}, false, "x", {"dir"}, false},
     };
     for (const auto& c : cases) {
       std::vector<std::string> words;
@@ -224,6 +225,7 @@ class PresetCommandsTest : public QObject {
       for (const std::string& p : line.paths) paths << QString::fromStdString(p);
       QCOMPARE(paths, c.paths);
       QCOMPARE(!line.fault.empty(), c.fault);
+      QCOMPARE(line.items, c.words.contains("--items"));
     }
   }
 

@@ -87,13 +87,14 @@ class TFrmPresetsTest : public QObject {
     ScriptedInteraction ui;
     {
       TFrmPresets d(ui, store);
-      ui.savePicks.push_back(QString::fromStdString(dir.Path("导出.json")));
+      ui.filePicks.push_back(QString::fromStdString(dir.Path("导出.json")));
       d.findChild<QPushButton*>("BtnExport")->click();
     }
     const PresetStore elsewhere(other.Path("b/"));
     TFrmPresets d(ui, elsewhere);
     const std::string broken = dir.Touch("坏.json", "{\"format\": 1, \"steps\": [{\"rule\": \"x\"}]}");
-    ui.picks.push_back({QString::fromStdString(dir.Path("导出.json")), QString::fromStdString(broken)});
+    ui.filePicks = {QString::fromStdString(dir.Path("导出.json")), QString::fromStdString(broken)};
+    d.findChild<QPushButton*>("BtnImport")->click();
     d.findChild<QPushButton*>("BtnImport")->click();
     QCOMPARE(elsewhere.Names(), (std::vector<std::string>{"相机"}));
     QCOMPARE(PresetText(elsewhere.Load("相机")), PresetText(kCamera));
