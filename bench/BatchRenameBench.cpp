@@ -88,9 +88,10 @@ void BM_UndoOfLoggedRun(benchmark::State& state) {
     }
     dir->Touch("app/history/" + stamp + ".txt", log);
     state.ResumeTiming();
-    std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(app, stamp));
-    UndoRows(rows, app, stamp);
-    if (!rows.empty()) state.SkipWithError("rows failed");
+    UndoLog rows(app, stamp);
+    rows.Read();
+    rows.Undo();
+    if (rows.Count() != 0) state.SkipWithError("rows failed");
     state.PauseTiming();
     dir.reset();
     state.ResumeTiming();

@@ -231,6 +231,13 @@ int File::SizeOnDisk(long long& size) {
   return 0;
 }
 
+int File::Identity(Id& id) {
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path_, [&] { return ::fstat(fd_, &st); })) return error;
+  id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return 0;
+}
+
 int File::Truncate(long long size) {
   const int error = Run(Call::Truncate, path_, [&] { return ::ftruncate(fd_, static_cast<off_t>(size)); });
   if (error == 0) size_ = size;

@@ -51,6 +51,13 @@ class File {
   long long Size() const { return size_; }
   // Size of the file as it is on disk now, written by whoever.
   int SizeOnDisk(long long& size);
+  // What tells this file from every other on the machine while it exists.
+  struct Id {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const Id&, const Id&) = default;
+  };
+  int Identity(Id& id);
 
   // Reads up to size bytes; got is 0 at the end of the file.
   int Read(char* buffer, std::size_t size, std::size_t& got);
@@ -80,6 +87,8 @@ class File {
   int Close();
 
  private:
+  friend class MappedAppender;
+
   int OpenRegular(const std::string& path, int flags);
   int KeepIfRegular();
 

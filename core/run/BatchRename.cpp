@@ -110,7 +110,7 @@ void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_
       // The line goes to the log before the rename, so that no file is ever
       // renamed without its record, even if the program is killed between
       // the two; a rename that fails takes its line back.
-      log.Write({oldPath, std::string(FinalComponent(newPath))});
+      log.Write(oldPath, FinalComponent(newPath));
       if (const int error = fs::RenameNoReplace(oldPath, newPath); error == 0) {
         renamed[pos] = true;
         if (entry.IsFolder) moves.Add(std::move(oldPath), std::string(FinalComponent(newPath)));

@@ -303,9 +303,10 @@ TEST(ChineseConversionRunTest, ATraditionalNameIsConvertedRenamedAndUndone) {
   EXPECT_FALSE(f.dir.Exists("files/" + traditional));
 
   const std::string stamp = HistoryStamp(kNow);
-  std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(f.app, stamp));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_TRUE(UndoRows(rows, f.app, stamp));
+  UndoLog rows(f.app, stamp);
+  rows.Read();
+  ASSERT_EQ(rows.Count(), 1u);
+  EXPECT_TRUE(rows.Undo());
   EXPECT_EQ(f.Content(traditional), "content");
   EXPECT_FALSE(f.dir.Exists("files/头发护理_软件发展.txt"));
   std::vector<std::string> names;

@@ -17,6 +17,7 @@
 #include "core/fs/File.h"
 #include "core/history/History.h"
 #include "core/history/HistoryLock.h"
+#include "core/run/Undo.h"
 #include "core/text/Text.h"
 #include "support/ChildProcess.h"
 #include "support/FaultInjection.h"
@@ -357,38 +358,60 @@ TEST(HistoryLogTest, OverLongLinesAndLinesWithANulByteAreSkipped) {
   EXPECT_EQ(ReadHistoryLog(dir.Path(), "s"), (std::vector<HistoryLine>{{"/a/1", "x"}, longest, {"/a/2", "w"}}));
 }
 
-// A sparse file of 8 GiB takes a few KiB on disk, and would take minutes to
-// read: a history file far larger than any run writes is reported, naming
-// it, without a byte read. The reads run in a child process, so that a
-// regression fails at the deadline instead of holding the suite.
-TEST(HistoryFileSizeTest, AHistoryFileFarLargerThanAnyRunWritesIsReportedUnread) {
-  for (const bool index : {true, false}) {
-    SCOPED_TRACE(index ? "the index" : "a log");
-    TestDir dir;
-    const std::string app = dir.MakeFolder("app");
-    const std::string log = dir.Touch("app/history/s.txt", "/f/a|x\r\n");
-    dir.Touch("app/his.bin", log + "\r\n");
-    const std::string huge = index ? HistoryIndexPath(app) : log;
-    ASSERT_EQ(::truncate(huge.c_str(), 8LL << 30), 0);
-    const int code = WaitChild(StartChild([&] {
-      int reads = 0;
-      const ScopedHook count([&](fs::Call call, const std::string&) {
-        reads += call == fs::Call::Read;
-        return 0;
-      });
-      try {
-        if (index)
-          ListHistoryLogs(app);
-        else
-          ReadHistoryLog(app, "s");
-      } catch (const HistoryError& error) {
-        if (std::string(error.what()).find(huge) == std::string::npos) return 2;
-        return reads == 0 ? 0 : 3;
-      }
-      return 1;
-    }));
-    EXPECT_EQ(code, 0);
-  }
+// An index far larger than the program writes (here a sparse file of 8 GiB,
+// a few KiB on disk, that would take minutes to read) is not read: the logs
+// in the history's folder are offered in its place, and the next run makes
+// the index anew from them, so runs stay possible and no log is lost. The
+// reads run in a child process, so that a regression fails at the deadline
+// instead of holding the suite.
+TEST(HistoryFileSizeTest, AnIndexFarLargerThanAnyRunWritesGivesWayToTheLogsOfTheHistory) {
+  TestDir dir;
+  const std::string app = dir.MakeFolder("app");
+  const std::string first = dir.Touch("app/history/2010-01-01 00-00-01.txt", "/f/a|x\r\n");
+  const std::string second = dir.Touch("app/history/2010-01-01 00-00-02.txt", "/f/b|y\r\n");
+  dir.Touch("app/history/notes.md", "not a log");
+  dir.Touch("app/his.bin", second + "\r\n");
+  ASSERT_EQ(::truncate(HistoryIndexPath(app).c_str(), 8LL << 30), 0);
+  const int code = WaitChild(StartChild([&] {
+    int indexReads = 0;
+    const ScopedHook count([&](fs::Call call, const std::string& path) {
+      indexReads += call == fs::Call::Read && path == HistoryIndexPath(app);
+      return 0;
+    });
+    if (ListHistoryLogs(app) != std::vector<std::string>{"2010-01-01 00-00-02", "2010-01-01 00-00-01"}) return 1;
+    const std::string third = dir.Touch("app/history/2010-01-01 00-00-03.txt");
+    RegisterHistoryLog(app, third, HistoryLock(app));
+    return indexReads == 0 ? 0 : 2;
+  }));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.Read("app/his.bin"),
+            first + "\r\n" + second + "\r\n" + dir.Path("app/history/2010-01-01 00-00-03.txt") + "\r\n");
+}
+
+// The log of a run is read, and undone, whatever its size: only its lines are
+// bounded. Here a hole of 300 MB (more than any earlier bound on a log) lies
+// between two lines; it is passed over without being read.
+TEST(HistoryFileSizeTest, ALogOfAnySizeIsReadAndUndone) {
+  TestDir dir;
+  const std::string app = dir.MakeFolder("app");
+  dir.Touch("files/x", "a");
+  dir.Touch("files/y", "b");
+  const std::string log = dir.Touch("app/history/s.txt", FormatHistoryLine({dir.Path("files/a"), "x"}) + "\r\n");
+  ASSERT_EQ(::truncate(log.c_str(), 300LL << 20), 0);
+  std::ofstream(log, std::ios::binary | std::ios::app) << "\r\n"
+                                                       << FormatHistoryLine({dir.Path("files/b"), "y"}) << "\r\n";
+  RegisterHistoryLog(app, log, HistoryLock(app));
+  const int code = WaitChild(StartChild([&] {
+    if (ReadHistoryLog(app, "s").size() != 2) return 1;
+    UndoLog rows(app, "s");
+    rows.Read();
+    if (!rows.Undo() || rows.Count() != 0) return 2;
+    return 0;
+  }));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.Read("files/a"), "a");
+  EXPECT_EQ(dir.Read("files/b"), "b");
+  EXPECT_FALSE(dir.Exists("app/history/s.txt"));
 }
 
 struct HostileCase {
@@ -451,16 +474,16 @@ TEST(HistoryLogTest, TakingALineBackNeverCutsBytesThatOthersWrote) {
     const std::string path = dir.Touch("history/s.txt");
     const auto appendForeign = [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "/x/foreign|y\r\n"; };
     HistoryLogWriter log(path, HistoryLock(dir.Path()));
-    log.Write({"/a/1", "x"});
+    log.Write("/a/1", "x");
     if (failedWrite) {
       const ScopedHook hook([&](fs::Call call, const std::string&) {
         if (call != fs::Call::ShortWrite) return 0;
         appendForeign();
         return ENOSPC;
       });
-      EXPECT_THROW(log.Write({"/a/2", "y"}), HistoryError);
+      EXPECT_THROW(log.Write("/a/2", "y"), HistoryError);
     } else {
-      log.Write({"/a/2", "y"});
+      log.Write("/a/2", "y");
       appendForeign();
       EXPECT_THROW(log.Unwrite(), HistoryError);
     }

@@ -169,11 +169,12 @@ TEST(GarbledRepairRunTest, AGbkNamedFileIsRepairedRenamedAndUndone) {
   EXPECT_FALSE(f.dir.Exists("files/" + gbkName));
 
   const std::string stamp = HistoryStamp(kNow);
-  std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(f.app, stamp));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].OldNameExt(), gbkName);
-  EXPECT_TRUE(UndoRows(rows, f.app, stamp));
-  EXPECT_TRUE(rows.empty());
+  UndoLog rows(f.app, stamp);
+  rows.Read();
+  ASSERT_EQ(rows.Count(), 1u);
+  EXPECT_EQ(OldNameExt(rows.Line(0)), gbkName);
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content(gbkName), "content");
   EXPECT_FALSE(f.dir.Exists("files/报告（终版）.txt"));
 }

@@ -119,9 +119,10 @@ TEST(BatchRenameTest, AStoppedRunKeepsWhatItDidAndLeavesTheRestUntried) {
   EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("e", "e2")});
   EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)});
 
-  auto rows = UndoRowsOf(f.Log());
-  EXPECT_TRUE(UndoRows(rows, f.app, HistoryStamp(kNow)));
-  EXPECT_TRUE(rows.empty());
+  UndoLog rows(f.app, HistoryStamp(kNow));
+  rows.Read();
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content("e"), "e");
   EXPECT_FALSE(f.dir.Exists("files/e2"));
 }
@@ -532,35 +533,28 @@ TEST(BatchRenameTest, ARealFullDiskLosesNoRecord) {
 }
 
 // The strongest promise: whenever the program dies, every renamed file has its
-// line in the log.
+// line in the log. The run is killed by the system's kill signal as it is about
+// to rename its 5,000th file, so the test waits on nothing but the child.
 TEST(BatchRenameTest, AKilledRunLeavesEveryRenamedFileWithItsLine) {
   BatchFixture f;
   constexpr int kFiles = 20000;
+  constexpr int kKilledAt = 5000;
   for (int i = 0; i < kFiles; ++i) f.dir.Touch("files/old" + std::to_string(i));
   for (int i = 0; i < kFiles; ++i) {
     f.list.AddFiles({f.dir.Path("files/old" + std::to_string(i))});
     f.list.EntryAt(f.list.Count() - 1).NewName = "new" + std::to_string(i);
   }
-  const std::string log = HistoryLogPath(f.app, HistoryStamp(kNow));
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const pid_t child = StartChild([&] {
+    int renames = 0;
+    const ScopedHook killed([&](fs::Call call, const std::string& path) {
+      if (call == fs::Call::Rename && path.find("/files/") != std::string::npos && ++renames == kKilledAt)
+        ::raise(SIGKILL);
+      return 0;
+    });
     f.Run();
-    ::_exit(0);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!std::filesystem::exists(log) || std::filesystem::file_size(log) < 20000) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, nullptr, 0);
-      FAIL() << "the run wrote no 20,000 bytes of log in time";
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it could be killed";
+    return 0;
+  });
+  EXPECT_EQ(WaitChild(child), -1) << "the run was killed";
 
   std::set<std::string> logged;
   for (const HistoryLine& line : ReadHistoryLog(f.app, HistoryStamp(kNow))) logged.insert(line.NewNameExt);
@@ -571,9 +565,16 @@ TEST(BatchRenameTest, AKilledRunLeavesEveryRenamedFileWithItsLine) {
     ++renamed;
     EXPECT_TRUE(logged.count(name)) << name << " was renamed without its line";
   }
-  EXPECT_GT(renamed, 0u);
-  EXPECT_LE(logged.size(), renamed + 1) << "at most the line of the rename under way when killed";
+  EXPECT_EQ(renamed, std::size_t(kKilledAt - 1));
+  EXPECT_EQ(logged.size(), renamed + 1) << "and the line of the rename under way when killed";
   EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)}) << "the killed run is offered";
+
+  UndoLog rows(f.app, HistoryStamp(kNow));
+  rows.Read();
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.Path("files")), {}), kFiles);
+  EXPECT_FALSE(f.dir.Exists("files/new0"));
 }
 
 }  // namespace

@@ -24,10 +24,17 @@ struct UndoFixture : RunFixture {
   std::string stamp = HistoryStamp(kNow);
 
   void Run(Plans plans) { RunFixture::Run(kNow, plans); }
-  std::vector<UndoRow> Rows() { return UndoRowsOf(ReadHistoryLog(app, stamp)); }
-  std::vector<std::string> Statuses(const std::vector<UndoRow>& rows) {
+  UndoLog Rows() {
+    UndoLog rows(app, stamp);
+    rows.Read();
+    return rows;
+  }
+  std::vector<std::string> Statuses(const UndoLog& rows) {
     std::vector<std::string> out;
-    for (const UndoRow& row : rows) out.push_back(row.OldNameExt() + ">" + row.line.NewNameExt + ":" + row.Status);
+    for (std::size_t row = 0; row < rows.Count(); ++row) {
+      const HistoryLine line = rows.Line(row);
+      out.push_back(OldNameExt(line) + ">" + line.NewNameExt + ":" + rows.Status(row));
+    }
     return out;
   }
   bool LogExists() { return dir.Exists("app/history/" + stamp + ".txt"); }
@@ -44,10 +51,10 @@ TEST(UndoTest, ARoundTripGivesEveryFileItsOldNameAndDeletesTheLog) {
   UndoFixture f;
   f.Run({{"a.jpg", "trip_1.jpg"}, {"b.jpg", "trip_2.jpg"}});
   auto rows = f.Rows();
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].Location(), f.dir.Path("files/"));
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  ASSERT_EQ(rows.Count(), 2u);
+  EXPECT_EQ(OldLocation(rows.Line(0)), f.dir.Path("files/"));
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content("a.jpg"), "a.jpg");
   EXPECT_EQ(f.Content("b.jpg"), "b.jpg");
   EXPECT_FALSE(f.dir.Exists("files/trip_1.jpg"));
@@ -88,7 +95,7 @@ TEST(UndoTest, ATreeOfFoldersAndFilesComesBackExactly) {
   EXPECT_EQ(f.dir.Read("outside.flac"), "outside");
 
   auto rows = f.Rows();
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.Undo());
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{});
   EXPECT_EQ(f.Snapshot(), before);
   EXPECT_FALSE(f.LogExists());
@@ -122,9 +129,9 @@ TEST(UndoTest, ATreeRunStoppedHalfWayComesBackExactly) {
   EXPECT_EQ(f.Content("專輯/内/03 歌.flac"), "3");
 
   auto rows = f.Rows();
-  EXPECT_EQ(rows.size(), 2u);
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(rows.Count(), 2u);
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Snapshot(), before);
 }
 
@@ -134,7 +141,7 @@ TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {
   std::filesystem::rename(f.dir.Path("files/y"), f.dir.Path("files/y-by-hand"));
   f.dir.Touch("files/c", "taken meanwhile");
   auto rows = f.Rows();
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.Undo());
   // The log holds the lines in the run's order, from the bottom entry up.
   EXPECT_EQ(f.Statuses(rows), (std::vector<std::string>{"c>z:失败", "b>y:失败：文件不存在"}));
   EXPECT_EQ(f.Content("c"), "taken meanwhile") << "nothing is replaced";
@@ -144,8 +151,8 @@ TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {
 
   std::filesystem::rename(f.dir.Path("files/y-by-hand"), f.dir.Path("files/y"));
   std::filesystem::remove(f.dir.Path("files/c"));
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content("b"), "b");
   EXPECT_EQ(f.Content("c"), "c");
   EXPECT_FALSE(f.LogExists());
@@ -160,35 +167,39 @@ TEST(UndoTest, FailedRowsKeepTheErrorAndEveryRowIsReported) {
   f.dir.Touch("files/c", "taken meanwhile");
   auto rows = f.Rows();
   std::vector<std::pair<std::size_t, std::size_t>> reported;
-  UndoRows(rows, f.app, f.stamp, [&](std::size_t done, std::size_t total) { reported.emplace_back(done, total); });
+  rows.Undo([&](std::size_t done, std::size_t total) { reported.emplace_back(done, total); });
   std::vector<std::pair<std::string, int>> errors;
-  for (const UndoRow& row : rows) errors.emplace_back(row.OldNameExt(), row.FailureError);
+  for (std::size_t row = 0; row < rows.Count(); ++row)
+    errors.emplace_back(OldNameExt(rows.Line(row)), rows.FailureError(row));
   EXPECT_EQ(errors, (std::vector<std::pair<std::string, int>>{{"c", EEXIST}, {"b", ENOENT}}));
   EXPECT_EQ(reported, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 3}, {2, 3}}));
 }
 
 // Stopped before its third row: the two rows undone leave the rows and the
-// log, the rows not reached stay in both without the text of an earlier try,
-// and the next undo finishes the job.
+// log, the rows not reached stay in both without the text of an earlier try
+// (the row the stop lands on included), and the next undo finishes the job.
 TEST(UndoTest, AStoppedUndoKeepsTheRowsNotReachedInTheLog) {
   UndoFixture f;
   f.Run({{"a", "w"}, {"b", "x"}, {"c", "y"}, {"d", "z"}});
-  auto rows = f.Rows();                // the run's order: d, c, b, a
-  rows[0].Status = kUndoStatusFailed;  // left by an earlier try in the same dialog
-  rows[0].FailureError = EEXIST;
+  auto rows = f.Rows();  // the run's order: d, c, b, a
+  {
+    const ScopedFault denied(fs::Call::Rename, "files/", EACCES);  // an earlier try in the same dialog
+    EXPECT_TRUE(rows.Undo());
+  }
+  ASSERT_EQ(f.Statuses(rows), (std::vector<std::string>{"d>z:失败", "c>y:失败", "b>x:失败", "a>w:失败"}));
   std::size_t heard = 0;
-  EXPECT_TRUE(UndoRows(
-      rows, f.app, f.stamp, [&](std::size_t done, std::size_t) { heard = done; }, kHistoryLockWait,
-      [&] { return heard == 2; }));
+  EXPECT_TRUE(
+      rows.Undo([&](std::size_t done, std::size_t) { heard = done; }, kHistoryLockWait, [&] { return heard == 2; }));
   EXPECT_EQ(f.Statuses(rows), (std::vector<std::string>{"d>z:", "c>y:"}));
-  EXPECT_EQ(rows[0].FailureError, 0);
+  EXPECT_EQ(rows.FailureError(0), 0);
+  EXPECT_EQ(rows.FailureError(1), 0);
   EXPECT_EQ(f.Content("a"), "a");
   EXPECT_EQ(f.Content("b"), "b");
   EXPECT_EQ(f.Content("y"), "c");
   EXPECT_EQ(f.Statuses(f.Rows()), (std::vector<std::string>{"d>z:", "c>y:"}));
 
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content("c"), "c");
   EXPECT_EQ(f.Content("d"), "d");
   EXPECT_FALSE(f.LogExists());
@@ -199,8 +210,8 @@ TEST(UndoTest, AChainIsUnwoundInOnePass) {
   f.Run({{"1", "2"}, {"2", "3"}, {"3", "4"}});  // the lowest entry frees its name first
   EXPECT_EQ(f.Content("4"), "3");
   auto rows = f.Rows();
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content("1"), "1");
   EXPECT_EQ(f.Content("2"), "2");
   EXPECT_EQ(f.Content("3"), "3");
@@ -216,7 +227,7 @@ TEST(UndoTest, AFileMovedIntoASubfolderIsReportedMissing) {
   f.dir.MakeFolder("files/sub");
   std::filesystem::rename(f.dir.Path("files/a"), f.dir.Path("files/sub/a"));
   auto rows = f.Rows();
-  UndoRows(rows, f.app, f.stamp);
+  rows.Undo();
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"a>a:失败：文件不存在"});
   EXPECT_EQ(f.Content("sub/a"), "a");
 }
@@ -225,8 +236,8 @@ TEST(UndoTest, AnEmptyLogIsOnlyDeleted) {
   UndoFixture f;
   f.dir.Touch("app/history/" + f.stamp + ".txt");
   auto rows = f.Rows();
-  EXPECT_TRUE(rows.empty());
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_EQ(rows.Count(), 0u);
+  EXPECT_TRUE(rows.Undo());
   EXPECT_FALSE(f.LogExists());
 }
 
@@ -234,9 +245,9 @@ TEST(UndoTest, OddNamesComeBackExactly) {
   UndoFixture f;
   f.Run({{"a|b", "c|d"}, {"line\nbreak", "x\r\ny"}, {"trail  ", "blank\t "}, {"\xff\xfe", "\xe4\xb8"}});
   auto rows = f.Rows();
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  ASSERT_EQ(rows.Count(), 4u);
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   for (const char* name : {"a|b", "line\nbreak", "trail  ", "\xff\xfe"}) EXPECT_EQ(f.Content(name), name);
 }
 
@@ -248,14 +259,14 @@ TEST(UndoTest, ALogThatCannotBeRewrittenStaysWhole) {
   auto rows = f.Rows();
   {
     const ScopedFault diskFull(fs::Call::Write, "history", ENOSPC);
-    EXPECT_FALSE(UndoRows(rows, f.app, f.stamp));
+    EXPECT_FALSE(rows.Undo());
   }
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"b>y:失败：文件不存在"});
   EXPECT_EQ(f.dir.Read("app/history/" + f.stamp + ".txt"), before);
   // Undoing the whole log again finds the file of the line undone already
   // under its old name: that line is done with and leaves the log.
   auto again = f.Rows();
-  EXPECT_TRUE(UndoRows(again, f.app, f.stamp));
+  EXPECT_TRUE(again.Undo());
   EXPECT_EQ(f.Statuses(again), std::vector<std::string>{"b>y:失败：文件不存在"});
   EXPECT_EQ(f.Statuses(f.Rows()), std::vector<std::string>{"b>y:"});
 }
@@ -268,7 +279,7 @@ TEST(UndoTest, LinesAppendedAfterTheRowsWereReadStayInTheLog) {
   auto rows = f.Rows();
   f.Run({{"c", "z"}});
   std::filesystem::remove(f.dir.Path("files/y"));  // so one row fails and stays too
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.Undo());
   EXPECT_EQ(f.Content("a"), "a");
   EXPECT_EQ(f.Statuses(f.Rows()), (std::vector<std::string>{"b>y:", "c>z:"}));
   EXPECT_EQ(f.Content("z"), "c") << "the later run's file is not touched";
@@ -286,8 +297,8 @@ TEST(UndoTest, LinesThatNoRunWritesFailAndStay) {
   for (const HistoryLine& line : unsafe) text += FormatHistoryLine(line) + "\r\n";
   f.dir.Touch("app/history/" + f.stamp + ".txt", text);
   auto rows = f.Rows();
-  ASSERT_EQ(rows.size(), 5u);
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  ASSERT_EQ(rows.Count(), 5u);
+  EXPECT_TRUE(rows.Undo());
   EXPECT_EQ(f.Statuses(rows), (std::vector<std::string>{"b>sub/c:失败", "d>..:失败", "e>x:失败", "f>:失败"}));
   EXPECT_EQ(f.Content("a"), "a");
   EXPECT_EQ(f.Content("sub/c"), "c");
@@ -301,7 +312,7 @@ TEST(UndoTest, WhileAnotherWindowHoldsTheHistoryNothingIsTouched) {
   const std::string log = f.LogText();
   auto rows = f.Rows();
   const OtherWindow other(f.app);
-  EXPECT_THROW(UndoRows(rows, f.app, f.stamp, {}, std::chrono::milliseconds(50)), HistoryBusy);
+  EXPECT_THROW(rows.Undo({}, std::chrono::milliseconds(50)), HistoryBusy);
   EXPECT_THROW(DeleteHistoryLog(f.app, f.stamp, std::chrono::milliseconds(50)), HistoryBusy);
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"a>x:"});
   EXPECT_EQ(f.Content("x"), "a");
@@ -338,15 +349,15 @@ TEST(UndoTest, AfterAKilledUndoTheFilesAlreadyBackCountAsUndone) {
       return 0;
     });
     auto rows = f.Rows();
-    UndoRows(rows, f.app, f.stamp);
+    rows.Undo();
     return 0;
   }));
   ASSERT_EQ(code, 42);
   EXPECT_EQ(f.Content("a"), "a");
   EXPECT_EQ(f.Content("z"), "c");
   auto rows = f.Rows();
-  ASSERT_EQ(rows.size(), 3u) << "the killed undo left the log whole";
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  ASSERT_EQ(rows.Count(), 3u) << "the killed undo left the log whole";
+  EXPECT_TRUE(rows.Undo());
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{});
   for (const char* name : {"a", "b", "c"}) EXPECT_EQ(f.Content(name), name);
   EXPECT_FALSE(f.LogExists());
@@ -366,7 +377,7 @@ TEST(UndoTest, TheTemporaryOfAKilledRewriteOfTheLogIsRemovedByTheNextRun) {
       return 0;
     });
     auto rows = f.Rows();
-    UndoRows(rows, f.app, f.stamp);
+    rows.Undo();
     return 0;
   }));
   ASSERT_EQ(code, 42);
@@ -435,8 +446,8 @@ TEST_P(CutShortCaseChangeTest, TheUndoFindsTheFileAndGivesItItsOldName) {
   const auto undo = [&](std::function<int()> step) {
     auto rows = f.Rows();
     const ScopedHook caseInsensitive(OneFileUnderTwoNames(upper, lower, step));
-    UndoRows(rows, f.app, f.stamp);
-    return rows.size();
+    rows.Undo();
+    return rows.Count();
   };
   const auto pass = [] { return 0; };
   if (!c.inUndo) {
@@ -453,7 +464,7 @@ TEST_P(CutShortCaseChangeTest, TheUndoFindsTheFileAndGivesItItsOldName) {
       ASSERT_EQ(WaitChild(StartChild([&] { return static_cast<int>(undo(cut)) + 10; })), 42);
   }
   EXPECT_FALSE(f.dir.Exists("files/a"));
-  EXPECT_EQ(f.Rows().size(), 1u) << "the file has left its names, and its line is kept";
+  EXPECT_EQ(f.Rows().Count(), 1u) << "the file has left its names, and its line is kept";
 
   EXPECT_EQ(undo(pass), 0u);
   EXPECT_EQ(Names(f.dir.Path("files")), std::set<std::string>{"a"});
