@@ -165,13 +165,17 @@ void RenameList::Reorder(const std::vector<std::size_t>& order) {
 
 bool RenameList::IsListed(std::string_view path) const { return IsListed(path, HashOfPath(path)); }
 
-bool RenameList::IsListed(std::string_view path, std::uint32_t hash) const {
+std::size_t RenameList::PositionOf(std::string_view path) const { return Find(path, HashOfPath(path)); }
+
+bool RenameList::IsListed(std::string_view path, std::uint32_t hash) const { return Find(path, hash) != kNotListed; }
+
+std::size_t RenameList::Find(std::string_view path, std::uint32_t hash) const {
   if (!indexValid_) IndexRebuild();
   const std::size_t mask = index_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint64_t slot = index_[i];
-    if (slot == 0) return false;
-    if (SlotHash(slot) == hash && IsOldPathOf(path, slots_[SlotPos(slot)].entry)) return true;
+    if (slot == 0) return kNotListed;
+    if (SlotHash(slot) == hash && IsOldPathOf(path, slots_[SlotPos(slot)].entry)) return SlotPos(slot);
   }
 }
 

@@ -89,6 +89,9 @@ class RenameList {
   // True when some entry's OldFullPath is path, byte for byte: names that
   // differ only in letter case are different files here.
   bool IsListed(std::string_view path) const;
+  // The position of the entry whose OldFullPath is path, or kNotListed.
+  std::size_t PositionOf(std::string_view path) const;
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
   // Appends an entry for each path not listed yet, in the given order; a path
   // given twice is listed once.
   void AddFiles(const std::vector<std::string>& paths);
@@ -117,6 +120,7 @@ class RenameList {
   };
 
   bool IsListed(std::string_view path, std::uint32_t hash) const;
+  std::size_t Find(std::string_view path, std::uint32_t hash) const;
   template <class PathAt>
   void AddEach(std::size_t count, PathAt pathAt);
   void AppendHashed(RenameEntry entry, std::uint32_t hash);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -275,35 +276,74 @@ TEST(HistoryLockTest, ALockFileThatCannotBeOpenedIsAHistoryErrorNamingIt) {
   EXPECT_EQ(dir.Read("elsewhere/target"), "kept");
 }
 
+// Reads one byte from fd, waiting at most ten seconds; '?' when none came.
+char ReadByte(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  char byte = '?';
+  if (::poll(&ready, 1, 10000) != 1 || ::read(fd, &byte, 1) != 1) return '?';
+  return byte;
+}
+
 // A window that takes the history again as soon as it lets go (runs back to
-// back) must not keep another one waiting: each wait ends with the history
-// when the hold under way ends, though the other takes it back within
-// microseconds, far too soon for a waiter that only looks from time to time.
-TEST(HistoryLockTest, AWaiterGetsTheHistoryFromAHolderThatTakesItBackAtOnce) {
+// back) must not keep another one waiting: a waiter that has queued gets the
+// history when the hold under way ends. The steps are handed over through
+// pipes, not timed: once the waiter has found the lock taken, the holder lets
+// go and at once tries to take it back, and tells whether it had to queue
+// behind the waiter ('q') or took it back ('t'), keeping it then until the
+// test ends. Only then does the waiter try again.
+TEST(HistoryLockTest, AQueuedWaiterGetsTheHistoryBeforeAHolderThatTakesItBackAtOnce) {
   TestDir dir;
-  int stop[2];
-  ASSERT_EQ(::pipe(stop), 0);
+  int toHolder[2];
+  int fromHolder[2];
+  ASSERT_EQ(::pipe(toHolder), 0);
+  ASSERT_EQ(::pipe(fromHolder), 0);
   const pid_t holder = StartChild([&] {
-    ::close(stop[1]);
-    for (pollfd done{stop[0], POLLIN, 0}; ::poll(&done, 1, 0) == 0;) {
-      const HistoryLock lock(dir.Path(), std::chrono::seconds(10));
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::close(toHolder[1]);
+    ::close(fromHolder[0]);
+    std::optional<HistoryLock> lock(std::in_place, dir.Path());
+    bool retaking = false;
+    int queued = 0;
+    const ScopedHook tell([&](fs::Call call, const std::string& path) {
+      // A second try for the turn: the first found the waiter before it.
+      if (retaking && call == fs::Call::Lock && path == dir.Path() && ++queued == 2)
+        if (::write(fromHolder[1], "q", 1) != 1) ::_exit(3);
+      return 0;
+    });
+    if (::write(fromHolder[1], "h", 1) != 1) return 1;
+    if (ReadByte(toHolder[0]) != 'g') return 2;
+    lock.reset();
+    retaking = true;
+    lock.emplace(dir.Path(), std::chrono::seconds(20));
+    if (::write(fromHolder[1], "t", 1) != 1) return 4;
+    char end;
+    while (::read(toHolder[0], &end, 1) > 0) {
     }
     return 0;
   });
-  ::close(stop[0]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  int refused = 0;
-  for (int i = 0; i < 10; ++i) {
+  ::close(toHolder[0]);
+  ::close(fromHolder[1]);
+  ASSERT_EQ(ReadByte(fromHolder[0]), 'h');
+  char holderDid = '?';
+  int tries = 0;
+  bool got = false;
+  {
+    const ScopedHook handOver([&](fs::Call call, const std::string& path) {
+      if (call == fs::Call::Lock && path == HistoryLockPath(dir.Path()) && ++tries == 2) {
+        if (::write(toHolder[1], "g", 1) == 1) holderDid = ReadByte(fromHolder[0]);
+      }
+      return 0;
+    });
     try {
-      const HistoryLock lock(dir.Path(), std::chrono::seconds(1));
+      const HistoryLock lock(dir.Path(), std::chrono::seconds(3));
+      got = true;
     } catch (const HistoryBusy&) {
-      ++refused;
     }
   }
-  ::close(stop[1]);
+  ::close(toHolder[1]);
+  EXPECT_EQ(holderDid, 'q') << "the holder took the history back past the waiter";
+  EXPECT_TRUE(got);
   EXPECT_EQ(WaitChild(holder), 0);
-  EXPECT_EQ(refused, 0);
+  ::close(fromHolder[0]);
 }
 
 // Takes from this process the capabilities that let root write a file whatever

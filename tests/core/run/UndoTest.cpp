@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "core/rules/Replacement.h"
@@ -134,6 +135,55 @@ TEST(UndoTest, ATreeRunStoppedHalfWayComesBackExactly) {
   EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Snapshot(), before);
 }
+
+struct ChangedTreeCase {
+  const char* label;
+  std::map<std::string, std::string> putBack;  // what the user puts at A's old path after the run
+};
+
+void PrintTo(const ChangedTreeCase& c, std::ostream* os) { *os << c.label; }
+
+const ChangedTreeCase kChangedTreeCases[] = {
+    {"the_original_folder_copied_back", {{"A/f1", "copy"}}},
+    {"a_new_folder_holding_the_new_name", {{"A/x_f1", "the user's"}}},
+};
+
+class ChangedTreeTest : public testing::TestWithParam<ChangedTreeCase> {};
+
+// A tree run (x_ before A and A/f1), then something at A again before the
+// undo: A's row fails, as its old path is taken, and the file inside is
+// undone where it is, inside x_A; nothing at A is touched. Once the path is
+// free again, undoing the rest brings the tree back exactly.
+TEST_P(ChangedTreeTest, FilesInsideAFolderNotUndoneAreUndoneWhereTheyAre) {
+  UndoFixture f;
+  f.dir.Touch("files/A/f1", "f1");
+  const auto before = f.Snapshot();
+  RenameList list;
+  f.TakeTree(list);
+  f.PlanName(list, "A", "x_A");
+  f.PlanName(list, "A/f1", "x_f1");
+  BatchRenameFiles(list, f.app, kNow);
+  ASSERT_EQ(list.Count(), 0u);
+  for (const auto& [name, content] : GetParam().putBack) f.dir.Touch("files/" + name, content);
+  const auto put = f.Snapshot();
+
+  auto rows = f.Rows();
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"A>x_A:失败"});
+  EXPECT_EQ(f.Content("x_A/f1"), "f1");
+  for (const auto& [name, content] : GetParam().putBack) EXPECT_EQ(f.Content(name), content);
+  EXPECT_EQ(f.Statuses(f.Rows()), std::vector<std::string>{"A>x_A:"}) << "the folder's line stays";
+
+  std::filesystem::remove_all(f.dir.Path("files/A"));
+  auto again = f.Rows();
+  EXPECT_TRUE(again.Undo());
+  EXPECT_EQ(again.Count(), 0u);
+  EXPECT_EQ(f.Snapshot(), before);
+  EXPECT_FALSE(f.LogExists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChangedTreeTest, testing::ValuesIn(kChangedTreeCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {
   UndoFixture f;
@@ -365,28 +415,70 @@ TEST(UndoTest, AfterAKilledUndoTheFilesAlreadyBackCountAsUndone) {
 }
 
 // A killed undo also leaves the temporary file of the log it was rewriting:
-// the next run removes it, and the log is as it was.
-TEST(UndoTest, TheTemporaryOfAKilledRewriteOfTheLogIsRemovedByTheNextRun) {
+// the next change of the history, a run or an undo, removes it under the
+// lock, and the log is as it was.
+TEST(UndoTest, TheTemporaryOfAKilledRewriteOfTheLogIsRemovedByTheNextRunOrUndo) {
+  for (const bool byUndo : {false, true}) {
+    SCOPED_TRACE(byUndo ? "the next undo" : "the next run");
+    UndoFixture f;
+    f.RunFixture::Run(kNow - 60, {{"c", "w"}});
+    f.Run({{"a", "x"}, {"b", "y"}});
+    std::filesystem::remove(f.dir.Path("files/y"));  // so that the log is rewritten, not deleted
+    const std::string log = f.LogText();
+    const int code = WaitChild(StartChild([&] {
+      const ScopedHook killBeforeTheReplacement([&](fs::Call call, const std::string& path) {
+        if (call == fs::Call::Rename && path.find("/history/") != std::string::npos) ::_exit(42);
+        return 0;
+      });
+      auto rows = f.Rows();
+      rows.Undo();
+      return 0;
+    }));
+    ASSERT_EQ(code, 42);
+    EXPECT_EQ(f.LogText(), log);
+    ASSERT_EQ(Names(f.dir.Path("app/history")).size(), 3u) << "the two logs and the temporary";
+    std::set<std::string> left = {f.stamp + ".txt"};
+    if (byUndo) {
+      UndoLog earlier(f.app, HistoryStamp(kNow - 60));
+      earlier.Read();
+      EXPECT_TRUE(earlier.Undo());
+    } else {
+      f.RunFixture::Run(kNow + 60, {{"d", "v"}});
+      left.insert({HistoryStamp(kNow - 60) + ".txt", HistoryStamp(kNow + 60) + ".txt"});
+    }
+    EXPECT_EQ(Names(f.dir.Path("app/history")), left);
+    EXPECT_EQ(f.LogText(), log);
+  }
+}
+
+// A rename of a file onto the name of another hard link of it takes two
+// steps through a hidden name, the second of which fails. Killed between the
+// two, the file is left under the hidden name while the other link holds the
+// new name: the undo finds the file under the hidden name first, and both
+// names are back, with nothing hidden left.
+TEST(UndoTest, AKillBetweenTheStepsOfARenameOntoAnotherHardLinkLosesNoName) {
   UndoFixture f;
-  f.Run({{"a", "x"}, {"b", "y"}});
-  std::filesystem::remove(f.dir.Path("files/y"));  // so that the log is rewritten, not deleted
-  const std::string log = f.LogText();
+  f.dir.Touch("files/a", "a");
+  ASSERT_EQ(::link(f.dir.Path("files/a").c_str(), f.dir.Path("files/A").c_str()), 0);
   const int code = WaitChild(StartChild([&] {
-    const ScopedHook killBeforeTheReplacement([&](fs::Call call, const std::string& path) {
-      if (call == fs::Call::Rename && path.find("/history/") != std::string::npos) ::_exit(42);
+    int renames = 0;
+    const ScopedHook killAtTheSecondStep([&](fs::Call call, const std::string& path) {
+      if (call == fs::Call::Rename && path.find("/files/") != std::string::npos && ++renames == 3) ::_exit(42);
       return 0;
     });
-    auto rows = f.Rows();
-    rows.Undo();
+    RenameList list;
+    f.Plan(list, {{"a", "A"}}, false);
+    BatchRenameFiles(list, f.app, kNow);
     return 0;
   }));
   ASSERT_EQ(code, 42);
-  EXPECT_EQ(f.LogText(), log);
-  ASSERT_EQ(Names(f.dir.Path("app/history")).size(), 2u) << "the log and the temporary";
-  f.RunFixture::Run(kNow + 60, {{"c", "w"}});
-  EXPECT_EQ(Names(f.dir.Path("app/history")),
-            (std::set<std::string>{f.stamp + ".txt", HistoryStamp(kNow + 60) + ".txt"}));
-  EXPECT_EQ(f.LogText(), log);
+  ASSERT_EQ(Names(f.dir.Path("files")).size(), 2u) << "the other link and the hidden name";
+  ASSERT_FALSE(f.dir.Exists("files/a"));
+  auto rows = f.Rows();
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
+  EXPECT_EQ(Names(f.dir.Path("files")), (std::set<std::string>{"A", "a"}));
+  EXPECT_TRUE(fs::SameFile(f.dir.Path("files/a"), f.dir.Path("files/A")));
 }
 
 // Makes the names from and to of one folder name one file for the renames
