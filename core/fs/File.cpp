@@ -97,6 +97,8 @@ int File::OpenForAppend(const std::string& path) {
 
 int File::OpenForReading(const std::string& path) { return OpenRegular(path, O_RDONLY); }
 
+int File::OpenForWriting(const std::string& path) { return OpenRegular(path, O_WRONLY); }
+
 int File::OpenForLocking(const std::string& path) {
   // Read and write where allowed, as some network file systems lock only
   // files open for writing.
@@ -198,6 +200,19 @@ int File::Write(std::string_view data) {
     size_ += written;
     data.remove_prefix(static_cast<std::size_t>(written));
     if (cut) return cut;
+  }
+  return 0;
+}
+
+int File::WriteAt(long long offset, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t written = -1;
+    if (const int error = Run(Call::Write, path_, [&] {
+          return written = ::pwrite(fd_, data.data(), data.size(), static_cast<off_t>(offset));
+        }))
+      return error;
+    offset += written;
+    data.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
 }

@@ -27,6 +27,9 @@ class File {
   int OpenForAppend(const std::string& path);
   // Opens the regular file at path for reading.
   int OpenForReading(const std::string& path);
+  // Opens the regular file at path for writing in place (nothing is created,
+  // cut or appended).
+  int OpenForWriting(const std::string& path);
   // Opens a user's file to look into it, changing nothing: read-only and,
   // where the system allows it (the user owns the file), without updating its
   // access time. A final link is followed. Anything but a regular file is
@@ -77,6 +80,8 @@ class File {
   // that are not stored. start is -1 when no data follows from.
   int NextData(long long from, long long& start, long long& end);
   int Write(std::string_view data);
+  // Writes data over the bytes at offset.
+  int WriteAt(long long offset, std::string_view data);
   // Cuts the file back to size bytes (undoing a write).
   int Truncate(long long size);
   int Sync();

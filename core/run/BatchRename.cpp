@@ -17,6 +17,9 @@ namespace quenlo {
 
 namespace {
 
+// Marks the temporary names of rings: hidden, and with a word no user types.
+constexpr std::string_view kRingMark = ".quenlo-ring-";
+
 void MakeHistoryFolder(const std::string& appFolder) {
   const std::string folder = HistoryFolder(appFolder);
   if (!fs::FolderExists(folder)) MakeHistoryFolderAt(folder);
@@ -70,19 +73,6 @@ void ClearFailure(RenameEntry& entry) {
   entry.Status.clear();
   entry.FailureError = 0;
   entry.FailureFault = NameFault::None;
-}
-
-// A hidden name in the folder of path that nothing has: where an entry's file
-// waits while the others of its ring of names take theirs.
-std::string FreeTemporaryPath(const std::string& path) {
-  const std::string folder = path.substr(0, path.rfind(kPathSeparator) + 1);
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>()(path));
-  for (int attempt = 0;; ++attempt) {
-    std::string temporary = folder + ".quenlo-ring-" + hash;
-    if (attempt > 0) temporary += "-" + std::to_string(attempt);
-    if (!fs::AnythingAt(temporary)) return temporary;
-  }
 }
 
 // One batch run: takes the entries in RunOrder, renaming each file, logging
@@ -209,6 +199,19 @@ class BatchRun {
 };
 
 }  // namespace
+
+std::string FreeTemporaryPath(const std::string& path) {
+  const std::string folder = path.substr(0, path.rfind(kPathSeparator) + 1);
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>()(path));
+  for (int attempt = 0;; ++attempt) {
+    std::string temporary = folder + std::string(kRingMark) + hash;
+    if (attempt > 0) temporary += "-" + std::to_string(attempt);
+    if (!fs::AnythingAt(temporary)) return temporary;
+  }
+}
+
+bool IsTemporaryOfARing(std::string_view name) { return name.starts_with(kRingMark); }
 
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now, const Progress& progress,
                       std::chrono::milliseconds lockWait, const StopRequest& stop) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "core/history/HistoryLock.h"
 #include "core/list/RenameList.h"
@@ -31,6 +32,13 @@ inline constexpr const char* kStatusRenameFailed = "失败";
 // thrown and nothing is touched. A failure of the history files throws
 // HistoryError: before the first rename nothing is touched, later the list
 // holds what was done up to it.
+// A hidden name in the folder of path that nothing has, where the run puts a
+// file while the others of its ring of names take theirs; and whether a name
+// is one of them. No user names a file so: a file found under such a name is
+// one the run put there.
+std::string FreeTemporaryPath(const std::string& path);
+bool IsTemporaryOfARing(std::string_view name);
+
 void BatchRenameFiles(RenameList& list, const std::string& appFolder, std::time_t now, const Progress& progress = {},
                       std::chrono::milliseconds lockWait = kHistoryLockWait, const StopRequest& stop = {});
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "core/fs/FileSystem.h"
+#include "core/run/BatchRename.h"
 #include "core/text/Text.h"
 
 namespace quenlo {
@@ -211,8 +212,10 @@ void UndoLog::ReadFrom(fs::File& log) {
   count();
 }
 
-std::optional<HistoryLine> UndoLog::LineAt(fs::File& log, const Row& row) const {
-  return ParseHistoryLine(ReadHistoryTextAt(log, row.offset, row.length));
+std::optional<HistoryLine> UndoLog::LineAt(fs::File& log, const Row& row, std::size_t* bar) const {
+  const std::string text = ReadHistoryTextAt(log, row.offset, row.length);
+  if (bar) *bar = text.find('|');
+  return ParseHistoryLine(text);
 }
 
 HistoryLine UndoLog::Line(std::size_t row) const {
@@ -239,16 +242,22 @@ std::string UndoLog::Status(std::size_t row) const {
 }
 
 // Gives the row's file its old name back; true when the row is undone.
-bool UndoLog::UndoRow(std::size_t pos, Folders& folders, LaterRuns& later) {
+bool UndoLog::UndoRow(std::size_t pos, Folders& folders, LaterRuns& later, std::size_t& bar) {
   Row& row = rows_[pos];
   row.failure = Failure::Failed;
   row.error = 0;
-  const std::optional<HistoryLine> line = LineAt(log_, row);
+  const std::optional<HistoryLine> line = LineAt(log_, row, &bar);
   // A line that no run could have written without touching anything: nothing is touched.
   if (!line || !IsUndoable(*line)) return false;
   const std::string folder = folders.Where(OldLocation(*line));
   const std::string old = folder + OldNameExt(*line);
   const std::string renamed = folder + line->NewNameExt;
+  // The file of a ring that was to leave its temporary name is there still:
+  // whatever has the name it was to take is another file.
+  if (IsTemporaryOfARing(OldNameExt(*line)) && fs::AnythingAt(old)) {
+    row.failure = Failure::None;
+    return true;
+  }
   // Under the hidden name of a rename between the two names that was cut short
   // between its two steps (looked at first: another hard link of the file may
   // hold the new name meanwhile), or else under its new name.
@@ -308,6 +317,15 @@ bool UndoLog::Undo(const Progress& progress, std::chrono::milliseconds lockWait,
                     current.SizeOnDisk(size) == 0 && size >= extent_;
   if (!same) ReadFrom(current);
 
+  // Each line undone is struck out of the log at once (its "|" blanked, so
+  // that no reader takes it for a line): an undo killed half-way leaves only
+  // lines still to undo, and the next one is not misled by the files given
+  // their old names since. Where the log cannot be written so, the undo goes
+  // on without: the log is brought in line at the end all the same.
+  fs::File strike;
+  fs::File::Id strikeId;
+  bool striking = strike.OpenForWriting(log_.Path()) == 0 && strike.Identity(strikeId) == 0 &&
+                  log_.Identity(before) == 0 && strikeId == before;
   std::vector<bool> undone(rows_.size(), false);
   Folders folders(*this);
   LaterRuns later;
@@ -321,7 +339,10 @@ bool UndoLog::Undo(const Progress& progress, std::chrono::milliseconds lockWait,
       }
       break;
     }
-    undone[pos] = UndoRow(pos, folders, later);
+    std::size_t bar = std::string::npos;
+    undone[pos] = UndoRow(pos, folders, later, bar);
+    if (undone[pos] && striking && bar != std::string::npos)
+      striking = strike.WriteAt(rows_[pos].offset + static_cast<long long>(bar), " ") == 0;
   }
   later.Find(*this);
   return RewriteLog(undone, lock);

@@ -95,8 +95,9 @@ class UndoLog {
   class LaterRuns;
 
   void ReadFrom(fs::File& log);
-  std::optional<HistoryLine> LineAt(fs::File& log, const Row& row) const;
-  bool UndoRow(std::size_t pos, Folders& folders, LaterRuns& later);
+  // The row's line; bar, when given, learns where its "|" lies in its text.
+  std::optional<HistoryLine> LineAt(fs::File& log, const Row& row, std::size_t* bar = nullptr) const;
+  bool UndoRow(std::size_t pos, Folders& folders, LaterRuns& later, std::size_t& bar);
   // Leaves in the log the lines of the rows not undone and those added after
   // the rows; false when it could not be changed.
   bool RewriteLog(const std::vector<bool>& undone, const HistoryLock& lock);

@@ -75,7 +75,8 @@ class TFrmHistoryTest : public QObject {
                  {"BtnReturn", {498, 20, 75, 25}},
                  {"BtnDel", {582, 20, 75, 25}},
                  {"BtnCancel", {667, 20, 75, 25}},
-                 {"LvFiles", {22, 56, 721, 385}}});
+                 {"LvFiles", {22, 56, 721, 385}},
+                 {"LblStatus", {24, 444, 719, 17}}});
     QCOMPARE(d.findChild<QLabel*>("StaticText1")->text(), QStringLiteral("时间选择"));
     QCOMPARE(TabOrder(d, "LvFiles"), (QStringList{"LvFiles", "BtnReturn", "BtnCancel", "BtnDel", "CmbFileNames"}));
     auto* combo = d.findChild<QComboBox*>("CmbFileNames");
@@ -168,6 +169,47 @@ class TFrmHistoryTest : public QObject {
     QCOMPARE(f.dir.Read("files/a"), std::string("a"));
     Choose(d, 0);
     QVERIFY(Rows(d).isEmpty());
+  }
+
+  // The line under the list tells what the chosen run renamed and where, and
+  // after an undo how many files got their old names back.
+  void theLineUnderTheListTellsWhatTheRunDidAndWhatTheUndoRestored() {
+    HistoryFixture f;
+    f.Run(kFirst, {{"a", "x"}, {"b", "y"}});
+    RenameList inside;  // a second run within the same second, in a folder below
+    inside.AddFiles({f.dir.Touch("files/sub/c", "c")});
+    inside.EntryAt(0).NewName = "z";
+    BatchRenameFiles(inside, f.app, kFirst);
+    TFrmHistory d(f.ui, f.app);
+    auto* line = d.findChild<QLabel*>("LblStatus");
+    QVERIFY(line->text().isEmpty());
+    Choose(d, 0);
+    const QString files = QString::fromStdString(f.dir.Path("files"));
+    QCOMPARE(line->text(), QStringLiteral("共 3 个文件，位于 %1 等 2 个文件夹").arg(files));
+    std::filesystem::remove(f.dir.Path("files/y"));
+    f.ui.answers.push_back(true);
+    Click(d, "BtnReturn");
+    QCOMPARE(line->text(), QStringLiteral("已恢复 2 个文件的原文件名，1 个失败"));
+    Choose(d, 0);
+    QCOMPARE(line->text(), QStringLiteral("共 1 个文件，位于 %1").arg(files));
+  }
+
+  // A long folder gives up the middle of its path, keeping its start and its
+  // own name.
+  void aLongFolderIsShortenedInTheMiddle() {
+    HistoryFixture f;
+    const std::string deep = "files/" + std::string(120, 'd') + "/" + std::string(120, 'e') + "/音樂";
+    const std::string file = f.dir.Touch(deep + "/a", "a");
+    RenameList list;
+    list.AddFiles({file});
+    list.EntryAt(0).NewName = "b";
+    BatchRenameFiles(list, f.app, kFirst);
+    TFrmHistory d(f.ui, f.app);
+    Choose(d, 0);
+    const QString text = d.findChild<QLabel*>("LblStatus")->text();
+    QVERIFY2(text.startsWith(QStringLiteral("共 1 个文件，位于 /")) && text.endsWith(QStringLiteral("/音樂")) &&
+                 text.contains(QChar(0x2026)),
+             qPrintable(text));
   }
 
   // A row that could not be undone tells why in its tooltip.

@@ -208,6 +208,37 @@ TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {
   EXPECT_FALSE(f.LogExists());
 }
 
+// A file that a later run renamed again, itself or a folder above it, is not
+// where the log leads: its row names the later run to undo first, the
+// earliest of them.
+TEST(UndoTest, ARowWhoseFileALaterRunRenamedNamesThatRun) {
+  UndoFixture f;
+  f.dir.Touch("files/A/f", "f");
+  f.Run({{"a", "x"}, {"b", "y"}, {"c", "z"}});
+  RenameList inside;
+  inside.AddFiles({f.dir.Path("files/A/f")});
+  inside.EntryAt(0).NewName = "g";
+  BatchRenameFiles(inside, f.app, kNow + 1);
+  f.RunFixture::Run(kNow + 60, {{"x", "x2"}});
+  f.RunFixture::Run(kNow + 120, {{"x2", "x3"}});
+  RenameList folder;
+  folder.AddPaths({{f.dir.Path("files/A"), true}});
+  folder.EntryAt(0).NewName = "B";
+  BatchRenameFiles(folder, f.app, kNow + 180);
+  std::filesystem::remove(f.dir.Path("files/y"));  // gone by hand: no later run names it
+
+  auto rows = f.Rows();
+  EXPECT_TRUE(rows.Undo());
+  const std::string later = kUndoStatusRenamedLater;
+  EXPECT_EQ(f.Statuses(rows),
+            (std::vector<std::string>{"b>y:失败：文件不存在", "a>x:" + later + HistoryStamp(kNow + 60)}));
+  EXPECT_EQ(f.Content("c"), "c");
+  UndoLog insideRows(f.app, HistoryStamp(kNow + 1));
+  insideRows.Read();
+  EXPECT_TRUE(insideRows.Undo());
+  EXPECT_EQ(f.Statuses(insideRows), std::vector<std::string>{"f>g:" + later + HistoryStamp(kNow + 180)});
+}
+
 // Each failed row keeps the system's error beside its status text, and the
 // undo tells its progress before every row, from the last up.
 TEST(UndoTest, FailedRowsKeepTheErrorAndEveryRowIsReported) {
@@ -387,31 +418,40 @@ TEST(UndoTest, DeletingALogTakesItOutOfTheIndexAndLeavesTheFiles) {
 }
 
 // An undo killed half-way gave some files their old names back but could not
-// rewrite the log: undoing the run again counts those lines as undone, not
-// as failed, and the log goes once every file is back.
+// rewrite the log. It struck each line out as its file got its old name, so
+// the log holds the lines still to undo; where it could not even do that, the
+// log is whole, and undoing the run again counts the lines whose files are
+// back as undone, not as failed. Either way the log goes once every file is
+// back.
 TEST(UndoTest, AfterAKilledUndoTheFilesAlreadyBackCountAsUndone) {
-  UndoFixture f;
-  f.Run({{"a", "x"}, {"b", "y"}, {"c", "z"}});
-  const int code = WaitChild(StartChild([&] {
-    int renames = 0;
-    const ScopedHook killAtTheThird([&](fs::Call call, const std::string& path) {
-      if (call == fs::Call::Rename && path.find("/files/") != std::string::npos && ++renames == 3) ::_exit(42);
+  for (const bool struck : {true, false}) {
+    SCOPED_TRACE(struck ? "lines struck out" : "the log could not be written");
+    UndoFixture f;
+    f.Run({{"a", "x"}, {"b", "y"}, {"c", "z"}});
+    const int code = WaitChild(StartChild([&] {
+      int renames = 0;
+      const ScopedHook killAtTheThird([&](fs::Call call, const std::string& path) {
+        if (call == fs::Call::Rename && path.find("/files/") != std::string::npos && ++renames == 3) ::_exit(42);
+        if (!struck && call == fs::Call::Write && path.find("/history/") != std::string::npos) return EROFS;
+        return 0;
+      });
+      auto rows = f.Rows();
+      rows.Undo();
       return 0;
-    });
+    }));
+    ASSERT_EQ(code, 42);
+    EXPECT_EQ(f.Content("a"), "a");
+    EXPECT_EQ(f.Content("z"), "c");
     auto rows = f.Rows();
-    rows.Undo();
-    return 0;
-  }));
-  ASSERT_EQ(code, 42);
-  EXPECT_EQ(f.Content("a"), "a");
-  EXPECT_EQ(f.Content("z"), "c");
-  auto rows = f.Rows();
-  ASSERT_EQ(rows.Count(), 3u) << "the killed undo left the log whole";
-  EXPECT_TRUE(rows.Undo());
-  EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{});
-  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(f.Content(name), name);
-  EXPECT_FALSE(f.LogExists());
-  EXPECT_TRUE(ListHistoryLogs(f.app).empty());
+    const std::vector<std::string> left =
+        struck ? std::vector<std::string>{"c>z:"} : std::vector<std::string>{"c>z:", "b>y:", "a>x:"};
+    EXPECT_EQ(f.Statuses(rows), left);
+    EXPECT_TRUE(rows.Undo());
+    EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{});
+    for (const char* name : {"a", "b", "c"}) EXPECT_EQ(f.Content(name), name);
+    EXPECT_FALSE(f.LogExists());
+    EXPECT_TRUE(ListHistoryLogs(f.app).empty());
+  }
 }
 
 // A killed undo also leaves the temporary file of the log it was rewriting:
@@ -424,7 +464,7 @@ TEST(UndoTest, TheTemporaryOfAKilledRewriteOfTheLogIsRemovedByTheNextRunOrUndo) 
     f.RunFixture::Run(kNow - 60, {{"c", "w"}});
     f.Run({{"a", "x"}, {"b", "y"}});
     std::filesystem::remove(f.dir.Path("files/y"));  // so that the log is rewritten, not deleted
-    const std::string log = f.LogText();
+    const std::vector<HistoryLine> left = {{f.dir.Path("files/b"), "y"}};
     const int code = WaitChild(StartChild([&] {
       const ScopedHook killBeforeTheReplacement([&](fs::Call call, const std::string& path) {
         if (call == fs::Call::Rename && path.find("/history/") != std::string::npos) ::_exit(42);
@@ -435,19 +475,19 @@ TEST(UndoTest, TheTemporaryOfAKilledRewriteOfTheLogIsRemovedByTheNextRunOrUndo) 
       return 0;
     }));
     ASSERT_EQ(code, 42);
-    EXPECT_EQ(f.LogText(), log);
+    EXPECT_EQ(ReadHistoryLog(f.app, f.stamp), left) << "the line undone is struck out";
     ASSERT_EQ(Names(f.dir.Path("app/history")).size(), 3u) << "the two logs and the temporary";
-    std::set<std::string> left = {f.stamp + ".txt"};
+    std::set<std::string> logs = {f.stamp + ".txt"};
     if (byUndo) {
       UndoLog earlier(f.app, HistoryStamp(kNow - 60));
       earlier.Read();
       EXPECT_TRUE(earlier.Undo());
     } else {
       f.RunFixture::Run(kNow + 60, {{"d", "v"}});
-      left.insert({HistoryStamp(kNow - 60) + ".txt", HistoryStamp(kNow + 60) + ".txt"});
+      logs.insert({HistoryStamp(kNow - 60) + ".txt", HistoryStamp(kNow + 60) + ".txt"});
     }
-    EXPECT_EQ(Names(f.dir.Path("app/history")), left);
-    EXPECT_EQ(f.LogText(), log);
+    EXPECT_EQ(Names(f.dir.Path("app/history")), logs);
+    EXPECT_EQ(ReadHistoryLog(f.app, f.stamp), left);
   }
 }
 
