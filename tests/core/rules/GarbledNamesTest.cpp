@@ -162,21 +162,12 @@ TEST(GarbledRepairRunTest, AGbkNamedFileIsRepairedRenamedAndUndone) {
   ApplyGarbledRepair(list, SourceEncoding::Gbk, true, true);
   ASSERT_EQ(list.EntryAt(0).NewName + list.EntryAt(0).NewExt, "报告（终版）.txt");
 
-  constexpr std::time_t kNow = 1273000000;
-  BatchRenameFiles(list, f.app, kNow);
-  EXPECT_EQ(list.Count(), 0u);
-  EXPECT_EQ(f.Content("报告（终版）.txt"), "content");
-  EXPECT_FALSE(f.dir.Exists("files/" + gbkName));
-
-  const std::string stamp = HistoryStamp(kNow);
-  UndoLog rows(f.app, stamp);
-  rows.Read();
-  ASSERT_EQ(rows.Count(), 1u);
-  EXPECT_EQ(OldNameExt(rows.Line(0)), gbkName);
-  EXPECT_TRUE(rows.Undo());
-  EXPECT_EQ(rows.Count(), 0u);
-  EXPECT_EQ(f.Content(gbkName), "content");
-  EXPECT_FALSE(f.dir.Exists("files/报告（终版）.txt"));
+  const RunFixture::RoundTrip trip = f.RunAndUndo(list);
+  EXPECT_EQ(trip.left, 0u);
+  EXPECT_EQ(trip.afterRun, (RunFixture::Tree{{"报告（终版）.txt", "content"}}));
+  EXPECT_EQ(trip.logged, std::vector<std::string>{gbkName});
+  EXPECT_TRUE(trip.undone);
+  EXPECT_EQ(trip.afterUndo, (RunFixture::Tree{{gbkName, "content"}}));
 }
 
 }  // namespace
