@@ -26,4 +26,9 @@ int ForEachLine(const std::string& path, std::size_t maxLength, long long maxSiz
 // The same for a file open for reading, from the line that starts at from on.
 int ForEachLineOf(File& file, std::size_t maxLength, long long maxSize, const LineHandler& onLine, long long from = 0);
 
+// Reads the whole regular file at path (a final link followed) into content.
+// Nothing else (a FIFO, a device) is opened. A file larger than maxSize is
+// not read: kFileTooLarge.
+int ReadWholeFile(const std::string& path, long long maxSize, std::string& content);
+
 }  // namespace quenlo::fs

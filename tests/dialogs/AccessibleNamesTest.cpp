@@ -72,6 +72,7 @@ class AccessibleNamesTest : public QObject {
     QFETCH(QString, name);
     ScriptedInteraction ui;
     TestDir dir;
+    const RenameList list;
     const std::map<QString, std::function<std::unique_ptr<QDialog>()>> make = {
         {"TFrmNum", [&] { return std::make_unique<TFrmNum>(ui); }},
         {"TFrmFix", [&] { return std::make_unique<TFrmFix>(ui); }},
@@ -81,9 +82,9 @@ class AccessibleNamesTest : public QObject {
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
         {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
         {"TFrmAddFolder", [&] { return std::make_unique<TFrmAddFolder>(ui); }},
-        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); }},
+        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseConversionOptions{}); }},
         {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }},
-        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui); }}};
+        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui, list); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
     QVERIFY(w);
