@@ -1,12 +1,12 @@
 // The helper that reads music tags for the program, one file after the
 // other, in a process of its own: see ReadMusicTagsApart. Its arguments are
 // those of TagReaderArguments.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "core/fs/LineReader.h"

@@ -141,6 +141,12 @@ void Draw(QPainter& p, ToolPicture picture) {
       Text(p, {0.5, 0.5, 10, 10}, QStringLiteral("文"), kPaper, 8, false);
       Text(p, {8, 7, 8, 9}, QStringLiteral("A"), kRed, 9);
       break;
+    case ToolPicture::NameTemplate:
+      // A sheet whose name is made of fields in brackets.
+      Sheet(p, {2.5, 0.5, 11, 15});
+      Text(p, {0.5, 1, 15, 7}, QStringLiteral("[ ]"), kBlue, 7);
+      Text(p, {0.5, 8, 15, 7}, QStringLiteral("[ ]"), kOrange, 7);
+      break;
     case ToolPicture::HomePage:
       p.setPen(QPen(kBlue, 1));
       p.setBrush(QColor(200, 225, 250));

@@ -21,7 +21,8 @@ enum class ToolPicture {
   HomePage,
   RepairNames,
   ChineseText,
-  AddFolder
+  AddFolder,
+  NameTemplate
 };
 
 QIcon ToolIcon(ToolPicture picture);

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "app/RenameListModel.h"
+#include "app/Startup.h"
 #include "app/ToolIcons.h"
 #include "core/fs/FileSystem.h"
 #include "dialogs/FileNameText.h"
@@ -60,6 +61,7 @@ const MenuLayout kMainMenus[] = {
       {"MenuEdit_Repair", "修复乱码文件名(&G)...", &TFrmMain::MenuEdit_RepairClick, ListNotEmpty},
       {"MenuEdit_Chinese", "中文转换(&Z)...", &TFrmMain::MenuEdit_ChineseClick, ListNotEmpty},
       {"MenuEdit_DateTime", "日期时间命名(&D)...", &TFrmMain::MenuEdit_DateTimeClick, ListNotEmpty},
+      {"MenuEdit_Template", "按模板命名(&T)...", &TFrmMain::MenuEdit_TemplateClick, ListNotEmpty},
       {"N2", "-", nullptr, Always},
       {"MenuEdit_Rename", "手动修改文件名(&N)", &TFrmMain::MenuEdit_RenameClick, ListNotEmpty},
       {"MenuEdit_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
@@ -115,6 +117,7 @@ const ToolButton kToolButtons[] = {
     {"ToolButton7", "字符大小写", ToolPicture::LetterCase, &TFrmMain::MenuEdit_CapitalClick},
     {"ToolButton18", "修复乱码文件名", ToolPicture::RepairNames, &TFrmMain::MenuEdit_RepairClick},
     {"ToolButton19", "中文转换", ToolPicture::ChineseText, &TFrmMain::MenuEdit_ChineseClick},
+    {"ToolButton21", "按模板命名", ToolPicture::NameTemplate, &TFrmMain::MenuEdit_TemplateClick},
     {"ToolButton11", "重置", ToolPicture::Reset, &TFrmMain::MenuEdit_ResetClick},
     {"ToolButton15", nullptr, {}, nullptr},
     {"ToolButton12", "执行", ToolPicture::Run, &TFrmMain::RunBatchRename},
@@ -143,7 +146,7 @@ const CommandKey kCommandKeys[] = {
 }  // namespace
 
 TFrmMain::TFrmMain(Interaction& ui, std::string appFolder, QWidget* parent)
-    : QMainWindow(parent), ui_(ui), appFolder_(std::move(appFolder)) {
+    : QMainWindow(parent), TagReader(AppFolder() + kTagReaderName), ui_(ui), appFolder_(std::move(appFolder)) {
   setObjectName("FrmMain");
   setWindowTitle(kProductName + QStringLiteral("  客服：") + kContactNumber);
   setContextMenuPolicy(Qt::NoContextMenu);  // no toolbar toggling

@@ -9,6 +9,7 @@
 #include "core/list/RenameList.h"
 #include "core/rules/ChineseConversion.h"
 #include "core/util/Progress.h"
+#include "dialogs/UFrmTemplate.h"
 
 class QDragMoveEvent;
 class QDropEvent;
@@ -35,6 +36,9 @@ class TFrmMain : public QMainWindow {
   RenameList& List() { return list_; }
   // The data of the Chinese conversions, loaded on their first use.
   ChineseData& Chinese() { return chineseData_; }
+  // The helper program that reads music tags: the one beside the program,
+  // unless set otherwise.
+  std::string TagReader;
 
   // Adds paths handed over from outside (named at start, dropped onto the
   // list): files, and the files directly inside folders. Relative paths are
@@ -84,6 +88,8 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_ChineseClick();
   // Name rule: names from the time a photo or video was taken, or a file modified.
   void MenuEdit_DateTimeClick();
+  // Name rule: names from a template of fields (tags, times, folders, numbers).
+  void MenuEdit_TemplateClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);
@@ -121,9 +127,10 @@ class TFrmMain : public QMainWindow {
   // the paths that added nothing are then listed in one message, each with
   // why.
   void TakeIn(const std::vector<std::string>& paths, const std::string& currentFolder, const FolderOptions& options);
-  // After a rule that keeps the names it cannot change soundly, or those of
-  // files whose time it cannot read: says how many, in one message.
-  void ReportKeptNames(std::size_t kept, std::size_t unreadable = 0);
+  // After a rule that keeps the names it cannot change soundly, those of
+  // files whose time it cannot read, or those of entries that lack a field
+  // it needs: says how many, in one message.
+  void ReportKeptNames(std::size_t kept, std::size_t unreadable = 0, std::size_t lacking = 0);
   // The status bar after a run that was stopped: how many entries it renamed.
   void ShowStoppedRun(std::size_t renamed);
 
@@ -134,7 +141,8 @@ class TFrmMain : public QMainWindow {
   bool SortAscending = false;        // the column sort's direction switch
   bool UseRegex = false;             // the replacement's last choice, kept while the program runs
   ChineseData chineseData_;
-  ChineseChoice chineseChoice_;  // the Chinese conversion's last choices, for its next opening
+  ChineseChoice chineseChoice_;    // the Chinese conversion's last choices, for its next opening
+  TemplateChoice templateChoice_;  // the template rule's last choices and templates
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;

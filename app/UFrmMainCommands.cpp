@@ -19,6 +19,7 @@
 #include "core/rules/Numbering.h"
 #include "core/rules/RegexReplace.h"
 #include "core/rules/Replacement.h"
+#include "core/rules/TemplateNaming.h"
 #include "core/run/BatchRename.h"
 #include "dialogs/FileNameText.h"
 #include "dialogs/HistoryAccess.h"
@@ -126,9 +127,10 @@ void TFrmMain::ChangeNamesWithProgress(const QString& doing, const std::function
   progress.Run([&](const Progress& step) { ChangeNames([&] { change(step); }); });
 }
 
-void TFrmMain::ReportKeptNames(std::size_t kept, std::size_t unreadable) {
+void TFrmMain::ReportKeptNames(std::size_t kept, std::size_t unreadable, std::size_t lacking) {
   QStringList why;
   if (unreadable > 0) why << QStringLiteral("有 %1 个文件无法读取时间，名称未改变。").arg(unreadable);
+  if (lacking > 0) why << QStringLiteral("有 %1 个文件缺少所需的信息，名称未改变。").arg(lacking);
   if (kept > 0)
     why << QStringLiteral("有 %1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。").arg(kept);
   if (!why.isEmpty()) ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), why.join('\n'));
@@ -224,6 +226,18 @@ void TFrmMain::MenuEdit_DateTimeClick() {
     outcome = ApplyDateTimeNames(list_, dialog.Source, dialog.Format, dialog.Placement, dialog.NumberSameTimes, step);
   });
   ReportKeptNames(outcome.Unsound, outcome.Unreadable);
+}
+
+// Name rule: names from a template of fields. The dialog reads what the
+// template needs of the files, once; the rule names from what it read.
+
+void TFrmMain::MenuEdit_TemplateClick() {
+  TFrmTemplate dialog(ui_, list_, templateChoice_, TagsReadApart(TagReader), this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  templateChoice_ = dialog.Choice;
+  TemplateOutcome outcome;
+  ChangeNames([&] { outcome = ApplyNameTemplate(list_, dialog.Template(), templateChoice_.Options, dialog.Facts()); });
+  ReportKeptNames(outcome.Unsound, 0, outcome.Missing);
 }
 
 // Extension filter, column sort, about box and web links.

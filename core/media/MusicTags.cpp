@@ -25,8 +25,8 @@ namespace quenlo {
 
 namespace {
 
-constexpr std::string_view kTaggedKinds[] = {"mp3", "mp2", "flac", "ogg", "oga", "opus", "spx", "m4a", "m4b", "mp4",
-                                             "ape", "wv",  "mpc",  "wma", "asf", "wav", "aif", "aiff", "tta"};
+constexpr std::string_view kTaggedKinds[] = {"mp3", "mp2", "flac", "ogg", "oga", "opus", "spx", "m4a",  "m4b", "mp4",
+                                             "ape", "wv",  "mpc",  "wma", "asf", "wav",  "aif", "aiff", "tta"};
 
 // The open file as TagLib reads it: read-only, in windows of the file so
 // that TagLib's many small reads cost few system calls, and never more than
@@ -119,9 +119,9 @@ TagLib::String ReadLatin1(const TagLib::ByteVector& data) {
   std::string_view bytes(data.data(), data.size());
   bytes = bytes.substr(0, bytes.find('\0'));  // ID3v1 pads its fields with NULs
   const Latin1Reading& reading = currentReading;
-  const std::string text = reading.decoder ? reading.decoder->ReadDeclaredLatin1(
-                                                 bytes, reading.encoding != TagEncoding::Auto)
-                                           : Windows1252Text(bytes);
+  const std::string text = reading.decoder
+                               ? reading.decoder->ReadDeclaredLatin1(bytes, reading.encoding != TagEncoding::Auto)
+                               : Windows1252Text(bytes);
   return TagLib::String(text, TagLib::String::UTF8);
 }
 
@@ -265,8 +265,8 @@ std::optional<MusicTags> MusicTags::FromPacked(std::string_view packed) {
   MusicTags tags;
   std::size_t last = 0;
   for (std::size_t i = 0; i < kTagFieldCount; ++i) {
-    const std::size_t end =
-        static_cast<unsigned char>(packed[2 * i]) | static_cast<std::size_t>(static_cast<unsigned char>(packed[2 * i + 1])) << 8;
+    const std::size_t end = static_cast<unsigned char>(packed[2 * i]) |
+                            static_cast<std::size_t>(static_cast<unsigned char>(packed[2 * i + 1])) << 8;
     if (end < last || end - last > kMaxFieldBytes) return std::nullopt;
     tags.ends_[i] = static_cast<std::uint16_t>(end);
     last = end;

@@ -46,7 +46,7 @@ class MusicTags {
   friend bool operator==(const MusicTags&, const MusicTags&) = default;
 
  private:
-  std::string text_;                              // the fields one after the other
+  std::string text_;                                  // the fields one after the other
   std::array<std::uint16_t, kTagFieldCount> ends_{};  // where each field ends in text_
 };
 

@@ -189,6 +189,14 @@ std::size_t ReadMusicTagsApart(const std::string& helper, const std::vector<std:
   return paths.size();
 }
 
+TagSource TagsReadApart(std::string helper, TagReadLimits limits) {
+  return [helper = std::move(helper), limits](const std::vector<std::string>& paths, TagEncoding encoding,
+                                              std::vector<MusicTags>& tags, const Progress& progress,
+                                              const StopRequest& stop) {
+    return ReadMusicTagsApart(helper, paths, encoding, limits, tags, progress, stop);
+  };
+}
+
 int ServeMusicTags(int in, int out, const std::function<MusicTags(const std::string& path)>& read) {
   if (!WriteAll(out, std::string_view(&kGreeting, 1))) return 1;
   std::string path;

@@ -40,8 +40,17 @@ class TagReaderUnavailable : public std::runtime_error {
 // unless stop ended the reading. Throws TagReaderUnavailable when the helper
 // cannot be started.
 std::size_t ReadMusicTagsApart(const std::string& helper, const std::vector<std::string>& paths, TagEncoding encoding,
-                               const TagReadLimits& limits, std::vector<MusicTags>& tags,
-                               const Progress& progress = {}, const StopRequest& stop = {});
+                               const TagReadLimits& limits, std::vector<MusicTags>& tags, const Progress& progress = {},
+                               const StopRequest& stop = {});
+
+// Where a reader of many files' tags gets them: as ReadMusicTagsApart, the
+// tags of the files at paths by position, answering how many of the paths it
+// dealt with.
+using TagSource =
+    std::function<std::size_t(const std::vector<std::string>& paths, TagEncoding encoding, std::vector<MusicTags>& tags,
+                              const Progress& progress, const StopRequest& stop)>;
+// The tags read by ReadMusicTagsApart through the helper program at helper.
+TagSource TagsReadApart(std::string helper, TagReadLimits limits = {});
 
 // The helper's side, between its standard input and output: greets, then
 // answers each path it is sent with read(path), in order, until its input

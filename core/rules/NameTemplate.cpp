@@ -76,9 +76,7 @@ bool ReadOptions(const std::optional<std::string_view>& options, NameTemplate::P
       return false;  // a fourth option
     }
     case TemplateField::TakenTime:
-    case TemplateField::ModifiedTime:
-      part.Text = options ? *options : kDefaultTimeFormat;
-      return !part.Text.empty();
+    case TemplateField::ModifiedTime: part.Text = options ? *options : kDefaultTimeFormat; return !part.Text.empty();
     case TemplateField::Track:
     case TemplateField::Disc: return !options || ReadDigits(*options, part.Digits);
     default: return !options;
@@ -130,8 +128,7 @@ std::optional<TemplateFault> NameTemplate::Parse(std::string_view text) {
     const std::string_view name = inside.substr(0, colon);
     const auto spelling = std::find_if(std::begin(kSpellings), std::end(kSpellings),
                                        [&](const TemplateFieldSpelling& s) { return s.Name == name; });
-    if (spelling == std::end(kSpellings))
-      return refuse(position, "字段“" + std::string(written) + "”不存在");
+    if (spelling == std::end(kSpellings)) return refuse(position, "字段“" + std::string(written) + "”不存在");
     if (const std::size_t slash = inside.find(kPathSeparator); slash != std::string_view::npos)
       return refuse(position + 1 + CharCount(inside.substr(0, slash)), "“/”不能用在文件名中");
     Part part{spelling->Field, {}};

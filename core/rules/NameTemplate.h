@@ -54,8 +54,8 @@ class NameTemplate {
  public:
   // One piece of the template: literal text, or a field with its options.
   struct Part {
-    std::optional<TemplateField> Field;  // nothing: Text is literal
-    std::string Text;                    // the literal text, or a time's format
+    std::optional<TemplateField> Field;            // nothing: Text is literal
+    std::string Text;                              // the literal text, or a time's format
     std::int32_t Start = 1, Step = 1, Digits = 1;  // a number's options; Digits also a track's or disc's
   };
 

@@ -101,8 +101,7 @@ class TemplateWriter {
 
 }  // namespace
 
-TemplateFacts::TemplateFacts(std::string tagReader, TagReadLimits limits)
-    : tagReader_(std::move(tagReader)), limits_(limits) {}
+TemplateFacts::TemplateFacts(TagSource tags) : tagSource_(std::move(tags)) {}
 
 bool TemplateFacts::Complete(const RenameList& list, const NameTemplate& tmpl, TagEncoding encoding) const {
   return (!tmpl.UsesTags() || (tagEncoding_ == encoding && tagsDone_ == list.Count())) &&
@@ -139,8 +138,8 @@ bool TemplateFacts::Read(const RenameList& list, const NameTemplate& tmpl, TagEn
     paths.reserve(toTag.size());
     for (const std::size_t pos : toTag) paths.push_back(list.EntryAt(pos).OldFullPath());
     std::vector<MusicTags> read;
-    const std::size_t dealt = ReadMusicTagsApart(
-        tagReader_, paths, encoding, limits_, read,
+    const std::size_t dealt = tagSource_(
+        paths, encoding, read,
         [&](std::size_t read, std::size_t) {
           done = read;
           tell();
@@ -204,8 +203,7 @@ TemplateOutcome ApplyNameTemplate(RenameList& list, const NameTemplate& tmpl, co
   std::unordered_map<std::string_view, std::uint32_t> perFolder;  // entries counted so far, by folder
   for (std::size_t pos = 0; pos < list.Count(); ++pos) {
     RenameEntry& entry = list.EntryAt(pos);
-    const std::uint32_t count =
-        perFolderCount ? perFolder[entry.Location.view()]++ : static_cast<std::uint32_t>(pos);
+    const std::uint32_t count = perFolderCount ? perFolder[entry.Location.view()]++ : static_cast<std::uint32_t>(pos);
     TemplateResult result = writer.NameAt(list, pos, count);
     switch (result.Outcome) {
       case TemplateResult::Named: entry.NewName = std::move(result.Name); break;

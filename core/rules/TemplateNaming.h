@@ -27,8 +27,8 @@ struct TemplateOptions {
 // while the list stays as it is (the tags once per encoding).
 class TemplateFacts {
  public:
-  // tagReader: the helper program that reads tags (ReadMusicTagsApart).
-  explicit TemplateFacts(std::string tagReader, TagReadLimits limits = {});
+  // tags: where the music files' tags come from (TagsReadApart).
+  explicit TemplateFacts(TagSource tags);
 
   // Whether everything that tmpl needs of the list's entries is read.
   bool Complete(const RenameList& list, const NameTemplate& tmpl, TagEncoding encoding) const;
@@ -36,8 +36,7 @@ class TemplateFacts {
   // the music files, then the taken times, then the modification times.
   // progress is told before each file; stop is asked between two files and
   // ends the reading there: then false, and a later call goes on where this
-  // one ended. Throws TagReaderUnavailable when tags are needed and the
-  // helper cannot be started.
+  // one ended. Throws what the tag source throws (TagReaderUnavailable).
   bool Read(const RenameList& list, const NameTemplate& tmpl, TagEncoding encoding, const Progress& progress = {},
             const StopRequest& stop = {});
 
@@ -55,8 +54,7 @@ class TemplateFacts {
     bool Done(const RenameList& list) const { return values.size() == list.Count(); }
   };
 
-  std::string tagReader_;
-  TagReadLimits limits_;
+  TagSource tagSource_;
   std::optional<TagEncoding> tagEncoding_;  // of the tags read
   std::vector<MusicTags> tags_;             // of the music files read so far, in list order
   std::vector<std::uint32_t> tagIndex_;     // by position: index into tags_ + 1, or 0

@@ -75,16 +75,16 @@ inline std::string Padded(const std::string& bytes, std::size_t width) {
 
 // An MP3 with an ID3v2 tag of version 3 or 4 whose text frames are all of
 // one encoding.
-inline std::string MakeId3v2Mp3(const TestDir& dir, const std::string& name, int version,
-                                TagLib::String::Type encoding, Id3Frames frames) {
+inline std::string MakeId3v2Mp3(const TestDir& dir, const std::string& name, int version, TagLib::String::Type encoding,
+                                Id3Frames frames) {
   const std::string path = dir.Touch(name, music_files::MpegFrames());
   TagLib::MPEG::File file(path.c_str(), false);
   TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
   for (const auto& [id, text] : frames) {
     auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, encoding);
     // Latin-1 text is given as bytes, which such a string keeps as they are.
-    frame->setText(TagLib::String(text, encoding == TagLib::String::Latin1 ? TagLib::String::Latin1
-                                                                             : TagLib::String::UTF8));
+    frame->setText(
+        TagLib::String(text, encoding == TagLib::String::Latin1 ? TagLib::String::Latin1 : TagLib::String::UTF8));
     tag->addFrame(frame);
   }
   if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers,

@@ -1,5 +1,3 @@
-#include "core/media/MusicTags.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/media/MusicTags.h"
 #include "support/MusicFiles.h"
 #include "support/TestDir.h"
 
@@ -53,13 +52,12 @@ TEST(MusicTagsTest, EachKindOfTagGivesItsFields) {
       EXPECT_EQ(Read(path), want) << name;
     }
   }
-  const TagProperties fields = {{"ARTIST", "周杰伦"},        {"TITLE", " 晴天 "},    {"ALBUM", "叶惠美"},
+  const TagProperties fields = {{"ARTIST", "周杰伦"},        {"TITLE", " 晴天 "},     {"ALBUM", "叶惠美"},
                                 {"ALBUMARTIST", "Jay Chou"}, {"TRACKNUMBER", "3/11"}, {"DISCNUMBER", "01"},
                                 {"DATE", "2003-07-31"},      {"GENRE", "Pop"}};
   EXPECT_EQ(Read(MakeFlac(dir, "a.flac", fields)), want);
   EXPECT_EQ(Read(MakeM4a(dir, "a.M4A", fields)), want);
-  EXPECT_EQ(Read(MakeFlac(dir, "two.flac", {{"ARTIST", "A"}, {"ARTIST", "B"}, {"TRACKNUMBER", "A1"}})),
-            "A, B|||||||");
+  EXPECT_EQ(Read(MakeFlac(dir, "two.flac", {{"ARTIST", "A"}, {"ARTIST", "B"}, {"TRACKNUMBER", "A1"}})), "A, B|||||||");
 }
 
 // An MP3 with both tags takes each field from the ID3v2 tag where it has it,
@@ -77,21 +75,26 @@ TEST(MusicTagsTest, AnId3v1TagFillsWhatTheId3v2TagLacks) {
 // GBK or Big5 bytes become Chinese, Western text stays Western.
 TEST(MusicTagsTest, TextDeclaredLatin1IsReadByTheChosenEncoding) {
   const TestDir dir;
-  const std::string gbk = "\xD6\xD0\xCE\xC4";        // 中文
-  const std::string big5 = "\xA4\xA4\xA4\xE5";       // 中文
-  const std::string mixed = "Love\xC4\xE3";          // Love你: reads like a Western word in Latin-1
-  const std::string western = "Caf\xE9 M\xFCller";   // Café Müller
-  const std::string quotes = "Rock\x92n\x92Roll";    // Windows-1252's apostrophes
+  const std::string gbk = "\xD6\xD0\xCE\xC4";       // 中文
+  const std::string big5 = "\xA4\xA4\xA4\xE5";      // 中文
+  const std::string mixed = "Love\xC4\xE3";         // Love你: reads like a Western word in Latin-1
+  const std::string western = "Caf\xE9 M\xFCller";  // Café Müller
+  const std::string quotes = "Rock\x92n\x92Roll";   // Windows-1252's apostrophes
   const struct {
     std::string bytes;
     TagEncoding encoding;
     const char* want;
   } cases[] = {
-      {gbk, TagEncoding::Auto, "中文"},        {gbk, TagEncoding::Gbk, "中文"},
-      {gbk, TagEncoding::Latin1, "ÖÐÎÄ"},     {big5, TagEncoding::Big5, "中文"},
-      {mixed, TagEncoding::Auto, "LoveÄã"},   {mixed, TagEncoding::Gbk, "Love你"},
-      {western, TagEncoding::Auto, "Café Müller"}, {western, TagEncoding::Latin1, "Café Müller"},
-      {quotes, TagEncoding::Auto, "Rock’n’Roll"},  {"ABC", TagEncoding::Big5, "ABC"},
+      {gbk, TagEncoding::Auto, "中文"},
+      {gbk, TagEncoding::Gbk, "中文"},
+      {gbk, TagEncoding::Latin1, "ÖÐÎÄ"},
+      {big5, TagEncoding::Big5, "中文"},
+      {mixed, TagEncoding::Auto, "LoveÄã"},
+      {mixed, TagEncoding::Gbk, "Love你"},
+      {western, TagEncoding::Auto, "Café Müller"},
+      {western, TagEncoding::Latin1, "Café Müller"},
+      {quotes, TagEncoding::Auto, "Rock’n’Roll"},
+      {"ABC", TagEncoding::Big5, "ABC"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -124,8 +127,8 @@ TEST(MusicTagsTest, FilesWithoutReadableTagsHaveNone) {
   EXPECT_EQ(ReadMusicTags(tagged, TagEncoding::Auto, kReadLimit).Field(TagField::Title), "t");
 
   // A tag of 3 MB whose title comes last, read with a limit of 1 MB.
-  const std::string big = MakeId3v2Mp3(dir, "big.mp3", 4, String::UTF8,
-                                       {{"TXXX", std::string(3 << 20, 'x')}, {"TIT2", "big"}});
+  const std::string big =
+      MakeId3v2Mp3(dir, "big.mp3", 4, String::UTF8, {{"TXXX", std::string(3 << 20, 'x')}, {"TIT2", "big"}});
   EXPECT_EQ(ReadMusicTags(big, TagEncoding::Auto, 4u << 20).Field(TagField::Title), "big");
   EXPECT_TRUE(ReadMusicTags(big, TagEncoding::Auto, 1u << 20).Field(TagField::Title).empty());
 }

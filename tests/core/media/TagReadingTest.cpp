@@ -1,9 +1,8 @@
-#include "core/media/TagReading.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "core/media/TagReading.h"
 #include "support/MusicFiles.h"
 #include "support/TestDir.h"
 
@@ -32,8 +31,8 @@ class TagReadingTest : public ::testing::Test {
 TEST_F(TagReadingTest, TheHelperReadsTheMusicFilesInOrder) {
   const std::vector<std::string> paths = {
       Song("1.flac"), dir_.Touch("notes.txt"),
-      MakeId3v2Mp3(dir_, "2.mp3", 3, TagLib::String::Latin1, {{"TIT2", "\xD6\xD0\xCE\xC4"}}),
-      dir_.Path("missing.mp3"), Song("3.flac")};
+      MakeId3v2Mp3(dir_, "2.mp3", 3, TagLib::String::Latin1, {{"TIT2", "\xD6\xD0\xCE\xC4"}}), dir_.Path("missing.mp3"),
+      Song("3.flac")};
   std::vector<MusicTags> tags;
   std::vector<std::size_t> told;
   EXPECT_EQ(ReadMusicTagsApart(QUENLO_TAG_READER, paths, TagEncoding::Gbk, kPatient, tags,
@@ -49,8 +48,8 @@ TEST_F(TagReadingTest, TheHelperReadsTheMusicFilesInOrder) {
 // A file that holds the helper up, ends it, or makes it answer nonsense lacks
 // its tags; a new helper reads the files after it.
 TEST_F(TagReadingTest, AFileThatHoldsUpOrEndsTheHelperLacksItsTagsAndTheRestAreRead) {
-  const std::vector<std::string> paths = {Song("1.flac"), Song("hang.flac"), Song("2.flac"), Song("crash.flac"),
-                                          Song("babble.flac"), Song("3.flac")};
+  const std::vector<std::string> paths = {Song("1.flac"),     Song("hang.flac"),   Song("2.flac"),
+                                          Song("crash.flac"), Song("babble.flac"), Song("3.flac")};
   std::vector<MusicTags> tags;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ReadMusicTagsApart(QUENLO_FAKE_TAG_READER, paths, TagEncoding::Auto, {2s}, tags), paths.size());
@@ -62,9 +61,9 @@ TEST_F(TagReadingTest, StopEndsTheReadingBetweenTwoFiles) {
   const std::vector<std::string> paths = {Song("1.flac"), dir_.Touch("a.txt"), Song("2.flac"), Song("3.flac")};
   std::vector<MusicTags> tags;
   int asked = 0;
-  EXPECT_EQ(ReadMusicTagsApart(QUENLO_TAG_READER, paths, TagEncoding::Auto, kPatient, tags, {},
-                               [&] { return ++asked == 2; }),
-            3u);  // 3.flac was not read
+  EXPECT_EQ(
+      ReadMusicTagsApart(QUENLO_TAG_READER, paths, TagEncoding::Auto, kPatient, tags, {}, [&] { return ++asked == 2; }),
+      3u);  // 3.flac was not read
   EXPECT_EQ(Titles(tags), (std::vector<std::string>{"1.flac", "", "2.flac", ""}));
 }
 

@@ -1,6 +1,6 @@
-#include "core/rules/NameTemplate.h"
-
 #include <gtest/gtest.h>
+
+#include "core/rules/NameTemplate.h"
 
 using namespace quenlo;
 

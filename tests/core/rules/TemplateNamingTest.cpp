@@ -1,5 +1,3 @@
-#include "core/rules/TemplateNaming.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +5,7 @@
 
 #include "core/history/History.h"
 #include "core/rules/ManualName.h"
+#include "core/rules/TemplateNaming.h"
 #include "core/run/BatchRename.h"
 #include "core/run/Undo.h"
 #include "support/ListFields.h"
@@ -55,7 +54,7 @@ class TemplateNamingTest : public ::testing::Test {
   const PinnedTimeZone zone_{"CST-8"};
   TestDir dir_;
   RenameList list_;
-  TemplateFacts facts_{QUENLO_TAG_READER, kPatient};
+  TemplateFacts facts_{TagsReadApart(QUENLO_TAG_READER, kPatient)};
 };
 
 TEST_F(TemplateNamingTest, TemplatesNameEveryEntryFromItsFields) {
@@ -70,15 +69,24 @@ TEST_F(TemplateNamingTest, TemplatesNameEveryEntryFromItsFields) {
     std::vector<std::string> want;
     std::size_t missing, unsound;
   } cases[] = {
-      {"[歌手] - [标题]", {}, {"周杰伦 - 晴天", "周杰伦 - 以父之名", "cover", "王菲 - 红豆", "王菲 - 中文", "notes"}, 2, 0},
-      {"[歌手] - [标题]", latin1, {"周杰伦 - 晴天", "周杰伦 - 以父之名", "cover", "王菲 - 红豆", "Íõ·Æ - ÖÐÎÄ", "notes"}, 2, 0},
+      {"[歌手] - [标题]",
+       {},
+       {"周杰伦 - 晴天", "周杰伦 - 以父之名", "cover", "王菲 - 红豆", "王菲 - 中文", "notes"},
+       2,
+       0},
+      {"[歌手] - [标题]",
+       latin1,
+       {"周杰伦 - 晴天", "周杰伦 - 以父之名", "cover", "王菲 - 红豆", "Íõ·Æ - ÖÐÎÄ", "notes"},
+       2,
+       0},
       {"[音轨:2] [标题].[扩展名]", {}, {"03 晴天", "01 以父之名", "cover", "07 红豆", "05 中文", "notes"}, 2, 0},
       {"[[[专辑]]] [标题]", {}, {"[叶惠美] 晴天", "02", "cover", "红豆", "gbk", "notes"}, 5, 0},
       {"[序号:1,1,3]_[原名]", {}, {"001_01", "002_02", "003_cover", "004_红豆", "005_gbk", "006_notes"}, 0, 0},
       {"[序号:10,-5]", perFolder, {"10", "5", "0", "10", "5", "0"}, 0, 0},
       {"[父文件夹]-[上级文件夹]-[原名]",
        {},
-       {"叶惠美-周杰伦-01", "叶惠美-周杰伦-02", "叶惠美-周杰伦-cover", "王菲-流行-红豆", "王菲-流行-gbk", "王菲-流行-notes"},
+       {"叶惠美-周杰伦-01", "叶惠美-周杰伦-02", "叶惠美-周杰伦-cover", "王菲-流行-红豆", "王菲-流行-gbk",
+        "王菲-流行-notes"},
        0,
        0},
       // Written empty, a missing field may leave nothing: such names stay.
@@ -98,7 +106,8 @@ TEST_F(TemplateNamingTest, TemplatesNameEveryEntryFromItsFields) {
     EXPECT_EQ(NewNames(list_), c.want) << c.text;
     EXPECT_EQ(outcome.Missing, c.missing) << c.text;
     EXPECT_EQ(outcome.Unsound, c.unsound) << c.text;
-    for (std::size_t pos = 0; pos < list_.Count(); ++pos) EXPECT_EQ(list_.EntryAt(pos).NewExt, list_.EntryAt(pos).OldExt);
+    for (std::size_t pos = 0; pos < list_.Count(); ++pos)
+      EXPECT_EQ(list_.EntryAt(pos).NewExt, list_.EntryAt(pos).OldExt);
   }
 }
 
@@ -130,7 +139,7 @@ TEST(TemplateNamingUnsoundTest, NamesThatCannotBeFileNamesStay) {
   list.AddFiles({MakeFlac(dir, "a.flac", {{"ARTIST", "AC/DC"}, {"TITLE", "x"}}),
                  MakeFlac(dir, "b.flac", {{"ARTIST", std::string(200, 'y')}, {"TITLE", std::string(60, 'z')}}),
                  MakeFlac(dir, "c.flac", {{"ARTIST", "Queen"}, {"TITLE", "Bohemian Rhapsody"}})});
-  TemplateFacts facts(QUENLO_TAG_READER, kPatient);
+  TemplateFacts facts(TagsReadApart(QUENLO_TAG_READER, kPatient));
   const NameTemplate tmpl("[歌手] - [标题]");
   ASSERT_TRUE(facts.Read(list, tmpl, TagEncoding::Auto));
   const TemplateOutcome outcome = ApplyNameTemplate(list, tmpl, {}, facts);
@@ -150,16 +159,19 @@ TEST_F(TemplateNamingTest, FilesAreReadOnceAndAStoppedReadingGoesOn) {
   EXPECT_FALSE(facts_.Read(list_, tmpl, TagEncoding::Auto, {}, [&] { return ++asked == 3; }));
   EXPECT_FALSE(facts_.Complete(list_, tmpl, TagEncoding::Auto));
   std::vector<std::size_t> told;
-  EXPECT_TRUE(facts_.Read(list_, tmpl, TagEncoding::Auto, [&](std::size_t done, std::size_t) { told.push_back(done); }));
+  EXPECT_TRUE(
+      facts_.Read(list_, tmpl, TagEncoding::Auto, [&](std::size_t done, std::size_t) { told.push_back(done); }));
   EXPECT_EQ(told.size(), 1u + list_.Count());  // the last song's tags, then every time
   EXPECT_TRUE(facts_.Complete(list_, tmpl, TagEncoding::Auto));
 
   std::filesystem::remove_all(dir_.Path("流行"));
   told.clear();
-  EXPECT_TRUE(facts_.Read(list_, tmpl, TagEncoding::Auto, [&](std::size_t done, std::size_t) { told.push_back(done); }));
+  EXPECT_TRUE(
+      facts_.Read(list_, tmpl, TagEncoding::Auto, [&](std::size_t done, std::size_t) { told.push_back(done); }));
   EXPECT_TRUE(told.empty());
   ApplyNameTemplate(list_, tmpl, options, facts_);
-  EXPECT_EQ(NewNames(list_), (std::vector<std::string>{"晴天 2010", "以父之名 2010", "cover", "红豆 2010", "中文 2010", "notes"}));
+  EXPECT_EQ(NewNames(list_),
+            (std::vector<std::string>{"晴天 2010", "以父之名 2010", "cover", "红豆 2010", "中文 2010", "notes"}));
 
   EXPECT_FALSE(facts_.Complete(list_, tmpl, TagEncoding::Big5));
   EXPECT_TRUE(facts_.Read(list_, tmpl, TagEncoding::Big5));
@@ -170,15 +182,15 @@ TEST_F(TemplateNamingTest, FilesAreReadOnceAndAStoppedReadingGoesOn) {
 // has its old name back.
 TEST(TemplateNamingRunTest, AMusicLibraryIsRenamedFromItsTagsAndUndone) {
   RunFixture f;
-  const std::vector<std::string> paths = {
-      MakeId3v2Mp3(f.dir, "files/专辑/Track01.mp3", 4, TagLib::String::UTF16,
-                   {{"TPE1", "歌手"}, {"TIT2", "第一首"}, {"TRCK", "1/2"}}),
-      MakeFlac(f.dir, "files/专辑/未知艺术家 - 02.flac", {{"ARTIST", "歌手"}, {"TITLE", "第二首"}, {"TRACKNUMBER", "2"}}),
-      f.dir.Touch("files/专辑/folder.txt", "notes")};
+  const std::vector<std::string> paths = {MakeId3v2Mp3(f.dir, "files/专辑/Track01.mp3", 4, TagLib::String::UTF16,
+                                                       {{"TPE1", "歌手"}, {"TIT2", "第一首"}, {"TRCK", "1/2"}}),
+                                          MakeFlac(f.dir, "files/专辑/未知艺术家 - 02.flac",
+                                                   {{"ARTIST", "歌手"}, {"TITLE", "第二首"}, {"TRACKNUMBER", "2"}}),
+                                          f.dir.Touch("files/专辑/folder.txt", "notes")};
   const std::map<std::string, std::string> before = f.Snapshot();
   RenameList list;
   list.AddFiles(paths);
-  TemplateFacts facts(QUENLO_TAG_READER, kPatient);
+  TemplateFacts facts(TagsReadApart(QUENLO_TAG_READER, kPatient));
   const NameTemplate tmpl("[音轨:2]. [歌手] - [标题]");
   ASSERT_TRUE(facts.Read(list, tmpl, TagEncoding::Auto));
   EXPECT_EQ(ApplyNameTemplate(list, tmpl, {}, facts).Missing, 1u);
