@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "support/MediaFiles.h"
 #include "support/MusicFiles.h"
 
 int main(int argc, char* argv[]) {
@@ -33,7 +32,7 @@ int main(int argc, char* argv[]) {
   int n = 0;
   for (const auto& seed : seeds) {
     std::ofstream out(std::string(argv[1]) + "/seed-" + std::to_string(++n), std::ios::binary);
-    out << seed.kind << seed.encoding << media_files::ReadAll(seed.path);
+    out << seed.kind << seed.encoding << std::ifstream(seed.path, std::ios::binary).rdbuf();
   }
   return 0;
 }
