@@ -58,7 +58,7 @@ TFrmTemplate::TFrmTemplate(Interaction& ui, const RenameList& list, const Templa
   TxtResult->setTextFormat(Qt::PlainText);
   auto* StaticText1 = NamedControl<QLabel>(
       GroupBox1, "StaticText1",
-      QStringLiteral("模板只给出文件名，扩展名保持不变（末尾的“.[扩展名]”可以省略）。字段写在方括号中，"
+      QStringLiteral("模板只给出文件名，扩展名不变（末尾的“.[扩展名]”可以省略）。\n"
                      "选项写在冒号后，如 [序号:1,1,3]；“[[”和“]]”写出方括号本身。"));
   StaticText1->setWordWrap(true);
   SetTextColor(*StaticText1, QColor(128, 128, 128));
@@ -92,20 +92,20 @@ TFrmTemplate::TFrmTemplate(Interaction& ui, const RenameList& list, const Templa
     CmbTemplateChange();
   });
 
-  PlaceControls(*this, {460, 330},
-                {{GroupBox1, {16, 12, 428, 132}},
+  PlaceControls(*this, {460, 340},
+                {{GroupBox1, {16, 12, 428, 142}},
                  {CmbTemplate, {16, 24, 300, 21}},
                  {BtnInsertField, {324, 23, 88, 23}},
                  {TxtResult, {16, 54, 396, 17}},
-                 {StaticText1, {16, 78, 396, 44}},
-                 {GroupBox2, {16, 156, 428, 124}},
+                 {StaticText1, {16, 78, 396, 51}},
+                 {GroupBox2, {16, 166, 428, 124}},
                  {ChbRenumberPerFolder, {16, 22, 396, 17}},
                  {ChbModifiedForTaken, {16, 44, 396, 17}},
                  {ChbEmptyForMissing, {16, 66, 396, 17}},
                  {StaticText2, {16, 94, 70, 17}},
                  {CmbTagEncoding, {90, 91, 150, 21}},
-                 {buttons.ok, {282, 294, 75, 25}},
-                 {buttons.cancel, {370, 294, 75, 25}}});
+                 {buttons.ok, {282, 304, 75, 25}},
+                 {buttons.cancel, {370, 304, 75, 25}}});
   SetTabOrder({CmbTemplate, BtnInsertField, ChbRenumberPerFolder, ChbModifiedForTaken, ChbEmptyForMissing,
                CmbTagEncoding, buttons.ok, buttons.cancel});
   CmbTemplateChange();
