@@ -55,20 +55,7 @@ class TFrmTemplateTest : public QObject {
     choice.Recent = {QStringLiteral("[音轨:2] [标题]"), QStringLiteral("[原名]")};
     TFrmTemplate d(ui, songs.list, choice, Tags());
     QCOMPARE(d.windowTitle(), QStringLiteral("按模板命名"));
-    CheckPlaces(d, {460, 340},
-                {{"GroupBox1", {16, 12, 428, 142}},
-                 {"CmbTemplate", {16, 24, 300, 21}},
-                 {"BtnInsertField", {324, 23, 88, 23}},
-                 {"TxtResult", {16, 54, 396, 17}},
-                 {"StaticText1", {16, 78, 396, 51}},
-                 {"GroupBox2", {16, 166, 428, 124}},
-                 {"ChbRenumberPerFolder", {16, 22, 396, 17}},
-                 {"ChbModifiedForTaken", {16, 44, 396, 17}},
-                 {"ChbEmptyForMissing", {16, 66, 396, 17}},
-                 {"StaticText2", {16, 94, 70, 17}},
-                 {"CmbTagEncoding", {90, 91, 150, 21}},
-                 {"BtnOK", {282, 304, 75, 25}},
-                 {"BtnCancel", {370, 304, 75, 25}}});
+    CheckPlaces(d);
     QCOMPARE(Template(d)->currentText(), choice.Template);
     QCOMPARE(ComboItems(Template(d)), choice.Recent);
     QVERIFY(d.findChild<QCheckBox*>("ChbRenumberPerFolder")->isChecked());
