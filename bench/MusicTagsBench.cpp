@@ -2,6 +2,7 @@
 // (a warm cache): through the helper process, as the rule reads them; in this
 // process by the same reader; and by TagLib's own loop over the same files.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
 
@@ -59,15 +60,27 @@ void Check(benchmark::State& state, std::size_t withTitle) {
   state.counters["files"] = double(kFiles);
 }
 
+// The processor time of the helpers that ended and were waited for, in
+// milliseconds: on a busy machine the wall-clock time says little.
+double HelperCpuMs() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void BM_ReadTagsInHelper(benchmark::State& state) {
   const std::vector<std::string>& paths = MusicPaths();
   std::vector<MusicTags> tags;
+  const double helperCpuBefore = HelperCpuMs();
   for (auto _ : state) {
     ReadMusicTagsApart(QUENLO_TAG_READER, paths, TagEncoding::Auto, {}, tags);
     std::size_t withTitle = 0;
     for (const MusicTags& t : tags) withTitle += !t.Field(TagField::Title).empty();
     Check(state, withTitle);
   }
+  state.counters["helper_cpu_ms"] =
+      benchmark::Counter(HelperCpuMs() - helperCpuBefore, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReadTagsInHelper)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
