@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
+#include <thread>
 
 #include "dialogs/UFrmTemplate.h"
 #include "support/ComboItems.h"
 #include "support/DialogChecks.h"
 #include "support/MusicFiles.h"
+#include "support/ProgressWindow.h"
 #include "support/ScriptedInteraction.h"
 
 using namespace quenlo;
@@ -147,6 +149,61 @@ class TFrmTemplateTest : public QObject {
     ClickOK(again);
     QCOMPARE(again.Choice.Recent.mid(0, 3), (QStringList{"[原名]3", "[原名]new", "[原名]0"}));
     QCOMPARE(again.Choice.Recent.count(QStringLiteral("[原名]3")), 1);
+  }
+
+  // The files are read once for the dialog, on a thread apart with 停止.
+  // Stopped, the preview says so and typing reads nothing more; OK reads the
+  // files not read yet, and only those. Another encoding reads them anew.
+  void filesAreReadOnceAndAStoppedReadingGoesOnAtOK() {
+    ScriptedInteraction ui;
+    ui.clock = ThirdOfASecondPerRead();
+    TestDir dir;
+    RenameList list;
+    for (int i = 1; i <= 8; ++i) {
+      const std::string title = "song " + std::to_string(i);
+      list.AddFiles({MakeFlac(dir, std::to_string(i) + ".flac", {{"ARTIST", "A"}, {"TITLE", title}})});
+    }
+    std::vector<std::size_t> sent;  // the paths of each reading
+    int readings = 0;
+    // The first reading holds at its third file until the person stops it.
+    const TagSource tags = [&, real = Tags()](const std::vector<std::string>& paths, TagEncoding encoding,
+                                              std::vector<MusicTags>& read, const Progress& progress,
+                                              const StopRequest& stop) {
+      sent.push_back(paths.size());
+      const bool first = ++readings == 1;
+      const Progress held = [&](std::size_t done, std::size_t total) {
+        progress(done, total);
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (first && done == 2 && !stop() && std::chrono::steady_clock::now() < deadline)
+          std::this_thread::sleep_for(10ms);
+      };
+      return real(paths, encoding, read, held, stop);
+    };
+    const WhenProgressWindowOpens person(
+        [](TFrmProgress& window) { QTest::mouseClick(window.findChild<QPushButton*>("BtnStop"), Qt::LeftButton); });
+    TFrmTemplate d(ui, list, TemplateChoice(), tags);
+    QVERIFY(person.Came());
+    QCOMPARE(Result(d), QStringLiteral("未读取文件的信息，按“确定”时读取。"));
+    Type(d, QStringLiteral("[标题]"));
+    QCOMPARE(Result(d), QStringLiteral("未读取文件的信息，按“确定”时读取。"));
+    QCOMPARE(sent.size(), size_t(1));
+    ClickOK(d);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(sent, (std::vector<std::size_t>{8, 6}));  // then those the stopped reading did not reach
+    for (std::size_t pos = 0; pos < list.Count(); ++pos)
+      QCOMPARE(TemplateNameAt(list, pos, d.Template(), d.Choice.Options, d.Facts()).Name,
+               "song " + std::to_string(pos + 1));
+
+    sent.clear();
+    ui.clock = [] { return qint64(0); };  // no progress window from here on
+    TFrmTemplate again(ui, list, TemplateChoice(), tags);
+    Type(again, QStringLiteral("[专辑歌手]"));
+    Type(again, QStringLiteral("[音轨:3] [标题]"));
+    again.findChild<QCheckBox*>("ChbEmptyForMissing")->setChecked(true);
+    QCOMPARE(Result(again), QStringLiteral("结果： song 1.flac"));
+    QCOMPARE(sent, std::vector<std::size_t>{8});
+    again.findChild<QComboBox*>("CmbTagEncoding")->setCurrentIndex(1);  // GBK
+    QCOMPARE(sent, (std::vector<std::size_t>{8, 8}));
   }
 
   // Without its helper no tag can be read: the person is told once, the
