@@ -56,10 +56,10 @@ TFrmTemplate::TFrmTemplate(Interaction& ui, const RenameList& list, const Templa
   BtnInsertField->setMenu(fields);
   TxtResult = NamedControl<QLabel>(GroupBox1, "TxtResult");
   TxtResult->setTextFormat(Qt::PlainText);
-  auto* StaticText1 = NamedControl<QLabel>(
-      GroupBox1, "StaticText1",
-      QStringLiteral("模板只给出文件名，扩展名不变（末尾的“.[扩展名]”可以省略）。\n"
-                     "选项写在冒号后，如 [序号:1,1,3]；“[[”和“]]”写出方括号本身。"));
+  auto* StaticText1 =
+      NamedControl<QLabel>(GroupBox1, "StaticText1",
+                           QStringLiteral("模板只给出文件名，扩展名不变（末尾的“.[扩展名]”可以省略）。\n"
+                                          "选项写在冒号后，如 [序号:1,1,3]；“[[”和“]]”写出方括号本身。"));
   StaticText1->setWordWrap(true);
   SetTextColor(*StaticText1, QColor(128, 128, 128));
   CmbTemplate->setAccessibleDescription(StaticText1->text());
