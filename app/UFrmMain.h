@@ -8,6 +8,7 @@
 #include "core/list/PathIntake.h"
 #include "core/list/RenameList.h"
 #include "core/rules/ChineseConversion.h"
+#include "core/rules/NameRule.h"
 #include "core/util/Progress.h"
 #include "dialogs/UFrmTemplate.h"
 
@@ -23,6 +24,7 @@ namespace quenlo {
 
 class Interaction;
 class RenameListModel;
+class RuleDialog;
 
 // The program's main window: the rename list, the menus, the toolbar, the
 // status bar and every command.
@@ -42,10 +44,12 @@ class TFrmMain : public QMainWindow {
   std::string TagReader;
 
   // Adds paths handed over from outside (named at start, dropped onto the
-  // list): files, and the files directly inside folders. Relative paths are
-  // taken from currentFolder. The paths that could not be added are then
-  // listed in one message.
-  void AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder);
+  // list): files, and the files directly inside folders, or with
+  // options.Itself each file and folder as itself. Relative paths are taken
+  // from currentFolder. The paths that could not be added are then listed in
+  // one message.
+  void AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder,
+                          const FolderOptions& options = {});
 
  public slots:
   void FormCreate();
@@ -91,9 +95,16 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_DateTimeClick();
   // Name rule: names from a template of fields (tags, times, folders, numbers).
   void MenuEdit_TemplateClick();
+  // Names from a list, the list written out, padded numbers, clashes resolved.
+  void MenuEdit_ImportNamesClick();
+  void MenuFile_ExportClick();
+  void MenuEdit_PadNumbersClick();
+  void MenuEdit_ResolveClashesClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);
+  // The check item "自然顺序排序" of the 操作 menu and of the pop-up menu.
+  void NaturalSortToggle(bool natural);
   void MenuHelp_HomeClick();
   void MenuHelp_CourseClick();
   void MenuHelp_AboutClick();
@@ -127,9 +138,14 @@ class TFrmMain : public QMainWindow {
   void ReshapeList(const std::function<void()>& change);
   // Runs a change of the entries' fields in place, as one change of the view.
   void ChangeNames(const std::function<void()>& change);
-  // Likewise for a rule that takes a while over many names: with the busy
-  // pointer, and its progress in the status bar under doing ("正在转换").
-  void ChangeNamesWithProgress(const QString& doing, const std::function<void(const Progress&)>& change);
+  // Runs the dialog of a name rule. Its 确定 applies the rule that makeRule
+  // makes of the dialog's options (ApplyNameRule); the report follows.
+  void RunRuleDialog(RuleDialog& dialog, const QString& doing, const std::function<EntryRule()>& makeRule);
+  // Applies a rule to the list; a lengthy one with the busy pointer, its
+  // progress under doing ("正在转换") and, after a second, a window whose 停止
+  // ends it with no name changed. False when the rule could not be applied
+  // (a message said why) and its dialog should stay open.
+  bool ApplyNameRule(const std::function<EntryRule()>& makeRule, const QString& doing, RuleOutcome& outcome);
   void ShowListSelection();
   // After every change of the list: how many planned names clash, and why
   // the row under the pointer, or else the current row, would fail.
@@ -139,10 +155,10 @@ class TFrmMain : public QMainWindow {
   // the paths that added nothing are then listed in one message, each with
   // why.
   void TakeIn(const std::vector<std::string>& paths, const std::string& currentFolder, const FolderOptions& options);
-  // After a rule that keeps the names it cannot change soundly, those of
-  // files whose time it cannot read, or those of entries that lack a field
-  // it needs: says how many, in one message.
-  void ReportKeptNames(std::size_t kept, std::size_t unreadable = 0, std::size_t lacking = 0);
+  // After every name rule: the counts it tells, and how many names it kept
+  // because it could not change them soundly or could not read their files,
+  // in one message; a stopped rule's word in the status bar.
+  void ReportRuleOutcome(const RuleOutcome& outcome);
   // The status bar after a run that was stopped: how many entries it renamed.
   void ShowStoppedRun(std::size_t renamed);
 
@@ -151,10 +167,11 @@ class TFrmMain : public QMainWindow {
   RenameList list_;
   std::vector<std::string> ExtList;  // the filter's extensions
   bool SortAscending = false;        // the column sort's direction switch
+  bool NaturalSort = false;          // the name columns sort in natural order; kept while the program runs
   bool UseRegex = false;             // the replacement's last choice, kept while the program runs
   ChineseData chineseData_;
-  ChineseChoice chineseChoice_;    // the Chinese conversion's last choices, for its next opening
-  TemplateChoice templateChoice_;  // the template rule's last choices and templates
+  ChineseConversionOptions chineseOptions_;  // the Chinese conversion's last choices, for its next opening
+  TemplateChoice templateChoice_;            // the template rule's last choices and templates
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;

@@ -27,7 +27,11 @@ QString FormatFault(const QString& format) {
 
 }  // namespace
 
-TFrmDateTime::TFrmDateTime(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFrmDateTime::TFrmDateTime(Interaction& ui, const RenameList& list, QWidget* parent)
+    : TFrmDateTime(ui, list, IsoMediaReadable(), parent) {}
+
+TFrmDateTime::TFrmDateTime(Interaction& ui, const RenameList& list, bool isoMediaReadable, QWidget* parent)
+    : RuleDialog(parent), ui_(ui), list_(list), isoMediaReadable_(isoMediaReadable) {
   SetUpDialogFrame(*this, QStringLiteral("日期时间命名"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("时间来源"));
@@ -92,20 +96,21 @@ void TFrmDateTime::CmbFormatChange() {
 void TFrmDateTime::BtnOKClick() {
   const QString format = CmbFormat->currentText();
   if (const QString fault = FormatFault(format); !fault.isEmpty()) return RefuseInput(ui_, *CmbFormat, fault);
-  if (RBtnTaken->isChecked() && !UnreadableKinds.empty()) {
+  if (RBtnTaken->isChecked()) {
     QStringList kinds;
-    for (const std::string& kind : UnreadableKinds) kinds << QString::fromStdString(kind);
-    return RefuseInput(ui_, *RBtnTaken,
-                       QStringLiteral("本机的 libexiv2 不支持 %1 格式，无法读取这些文件的拍摄时间。请改用修改时间。")
-                           .arg(kinds.join(QStringLiteral("、"))));
+    for (const std::string& kind : KindsWithoutReader(list_, isoMediaReadable_)) kinds << QString::fromStdString(kind);
+    if (!kinds.isEmpty())
+      return RefuseInput(ui_, *RBtnTaken,
+                         QStringLiteral("本机的 libexiv2 不支持 %1 格式，无法读取这些文件的拍摄时间。请改用修改时间。")
+                             .arg(kinds.join(QStringLiteral("、"))));
   }
-  Source = RBtnTaken->isChecked() ? TimeSource::TakenElseModified : TimeSource::Modified;
-  Format = format.toStdString();
-  Placement = RBtnReplace->isChecked()  ? TimePlacement::Replace
-              : RBtnBefore->isChecked() ? TimePlacement::Before
-                                        : TimePlacement::After;
-  NumberSameTimes = ChbNumberSame->isChecked();
-  accept();
+  Options.Source = RBtnTaken->isChecked() ? TimeSource::TakenElseModified : TimeSource::Modified;
+  Options.Format = format.toStdString();
+  Options.Placement = RBtnReplace->isChecked()  ? TimePlacement::Replace
+                      : RBtnBefore->isChecked() ? TimePlacement::Before
+                                                : TimePlacement::After;
+  Options.NumberSameTimes = ChbNumberSame->isChecked();
+  AcceptOptions();
 }
 
 }  // namespace quenlo

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <string>
-#include <vector>
-
 #include "core/rules/DateTimeNaming.h"
+#include "dialogs/RuleDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,24 +13,22 @@ namespace quenlo {
 class Interaction;
 
 // "日期时间命名": where the time comes from, its format, where it goes in the
-// name, and whether entries of one time are numbered. The fields are valid
-// once the dialog closed with OK.
-class TFrmDateTime : public QDialog {
+// name, and whether entries of one time are numbered.
+class TFrmDateTime : public RuleDialog {
   Q_OBJECT
 
  public:
-  explicit TFrmDateTime(Interaction& ui, QWidget* parent = nullptr);
+  // list: the files to be named. OK with the taken time asks which kinds of
+  // them this system cannot read the taken time of (KindsWithoutReader);
+  // while there are any, it says which and keeps the dialog open.
+  // isoMediaReadable: whether the system's photo reader takes the ISO media
+  // family, which the dialog asks the core (IsoMediaReadable) unless given.
+  TFrmDateTime(Interaction& ui, const RenameList& list, QWidget* parent = nullptr);
+  TFrmDateTime(Interaction& ui, const RenameList& list, bool isoMediaReadable, QWidget* parent = nullptr);
 
-  // Set by the caller before the dialog shows: the kinds of listed files
-  // whose taken time this system cannot read (KindsWithoutReader). While
-  // there are any, OK with the taken time says which and keeps the dialog
-  // open.
-  std::vector<std::string> UnreadableKinds;
-
-  TimeSource Source = TimeSource::TakenElseModified;
-  std::string Format = "yyyyMMdd_HHmmss";  // as typed, never empty, without "/"
-  TimePlacement Placement = TimePlacement::Replace;
-  bool NumberSameTimes = true;
+  // The options, valid once 确定 read them; the format as typed, never empty,
+  // without "/".
+  DateTimeOptions Options;
 
  public slots:
   void BtnOKClick();
@@ -42,6 +37,8 @@ class TFrmDateTime : public QDialog {
 
  private:
   Interaction& ui_;
+  const RenameList& list_;
+  const bool isoMediaReadable_;
   QRadioButton* RBtnTaken;
   QRadioButton* RBtnModified;
   QComboBox* CmbFormat;

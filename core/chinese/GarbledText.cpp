@@ -136,14 +136,15 @@ class GarbledNameRepair::Impl {
     return western;
   }
 
-  bool Repair(std::string& name, std::string& ext) {
+  bool Repair(std::string_view name, std::string_view ext, std::string& outName, std::string& outExt) {
     if (IsAscii(name) && IsAscii(ext)) return false;
-    bool repaired = false;
     if (!IsValidUtf8(name) || !IsValidUtf8(ext))
-      repaired = repairInvalidBytes_ && RepairInvalidBytes(name, ext, newName_, newExt_);
-    else
-      repaired = repairMisdecoded_ && RepairMisdecoded(name, ext, newName_, newExt_);
-    if (!repaired) return false;
+      return repairInvalidBytes_ && RepairInvalidBytes(name, ext, outName, outExt);
+    return repairMisdecoded_ && RepairMisdecoded(name, ext, outName, outExt);
+  }
+
+  bool Repair(std::string& name, std::string& ext) {
+    if (!Repair(name, ext, newName_, newExt_)) return false;
     name.swap(newName_);
     ext.swap(newExt_);
     return true;
@@ -263,6 +264,10 @@ GarbledNameRepair::GarbledNameRepair(SourceEncoding encoding, bool repairInvalid
 GarbledNameRepair::~GarbledNameRepair() = default;
 
 bool GarbledNameRepair::Repair(std::string& name, std::string& ext) { return impl_->Repair(name, ext); }
+
+bool GarbledNameRepair::Repair(std::string_view name, std::string_view ext, std::string& outName, std::string& outExt) {
+  return impl_->Repair(name, ext, outName, outExt);
+}
 
 std::string GarbledNameRepair::ReadDeclaredLatin1(std::string_view bytes, bool trusted) {
   return impl_->ReadDeclaredLatin1(bytes, trusted);

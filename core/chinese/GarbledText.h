@@ -27,6 +27,9 @@ class GarbledNameRepair {
   // Rewrites name and ext in place with their repaired forms; false, with both
   // unchanged, when there is nothing to repair.
   bool Repair(std::string& name, std::string& ext);
+  // Likewise, writing the repaired forms into outName and outExt; false,
+  // with them unspecified, when there is nothing to repair.
+  bool Repair(std::string_view name, std::string_view ext, std::string& outName, std::string& outExt);
 
   // Text whose bytes were declared Latin-1 (as music tags declare them) but
   // may be the source encoding's, as UTF-8: the source encoding's reading

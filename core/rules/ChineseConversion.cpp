@@ -1,13 +1,10 @@
 #include "core/rules/ChineseConversion.h"
 
-#include <atomic>
 #include <functional>
 
 #include "core/chinese/ChineseScript.h"
 #include "core/chinese/HalfWidth.h"
-#include "core/list/PlannedName.h"
 #include "core/text/Utf8.h"
-#include "core/util/ParallelWork.h"
 
 namespace quenlo {
 
@@ -26,47 +23,44 @@ bool MayConvert(std::string_view name) {
 
 }  // namespace
 
-std::size_t ApplyChineseConversion(RenameList& list, ChineseData& data, const ChineseChoice& choice,
-                                   const Progress& progress) {
+EntryRule ChineseConversionRule(const ChineseConversionOptions& options, ChineseData& data) {
+  // One converter serves every thread; each namer holds a share of it.
   std::function<bool(std::string_view, std::string&)> convert;
-  std::unique_ptr<PinyinSpeller> speller;
-  switch (choice.conversion) {
+  switch (options.conversion) {
     case ChineseConversion::ToSimplified:
     case ChineseConversion::ToTraditional: {
-      const ScriptConverter& script =
-          data.Script(choice.conversion, choice.conversion == ChineseConversion::ToSimplified ? choice.simplifiedFrom
-                                                                                              : choice.traditionalTo);
+      const ScriptConverter& script = data.Script(
+          options.conversion,
+          options.conversion == ChineseConversion::ToSimplified ? options.simplifiedFrom : options.traditionalTo);
       convert = [&script](std::string_view text, std::string& out) { return script.Convert(text, out); };
       break;
     }
-    case ChineseConversion::ToPinyin:
-      speller = std::make_unique<PinyinSpeller>(data.Pinyin(), choice.pinyin);
-      convert = [&speller](std::string_view text, std::string& out) { return speller->Convert(text, out); };
+    case ChineseConversion::ToPinyin: {
+      auto speller = std::make_shared<const PinyinSpeller>(data.Pinyin(), options.pinyin);
+      convert = [speller](std::string_view text, std::string& out) { return speller->Convert(text, out); };
       break;
+    }
     case ChineseConversion::ToHalfWidth:
-      convert = [punctuation = choice.halfWidthPunctuation](std::string_view text, std::string& out) {
+      convert = [punctuation = options.halfWidthPunctuation](std::string_view text, std::string& out) {
         return ToHalfWidth(text, punctuation, out);
       };
       break;
   }
-  std::atomic<std::size_t> kept{0};
-  ForEachInParallel(
-      list.Count(),
-      [&](std::size_t begin, std::size_t end) {
-        std::string out;
-        std::size_t keptHere = 0;
-        for (std::size_t pos = begin; pos < end; ++pos) {
-          RenameEntry& entry = list.EntryAt(pos);
-          if (!MayConvert(entry.NewName) || !convert(entry.NewName, out)) continue;
-          if (IsSoundRuleResult(out, entry.NewExt))
-            entry.NewName.swap(out);
-          else
-            ++keptHere;
-        }
-        kept += keptHere;
-      },
-      progress);
-  return kept;
+  EntryRule rule;
+  rule.Parallel = true;
+  rule.Lengthy = true;
+  rule.MakeNamer = Namers([convert = std::make_shared<const decltype(convert)>(std::move(convert))] {
+    return [convert](const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
+                     RuleOutcome&) {
+      return MayConvert(name) && (*convert)(name, out.Name) ? Renamed::Name : Renamed::No;
+    };
+  });
+  return rule;
+}
+
+RuleOutcome ApplyChineseConversion(RenameList& list, const ChineseConversionOptions& options, ChineseData& data,
+                                   const Progress& progress, const StopRequest& stop) {
+  return ApplyRule(list, ChineseConversionRule(options, data), progress, stop);
 }
 
 }  // namespace quenlo

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <cstddef>
-
 #include "core/chinese/ChineseData.h"
 #include "core/chinese/PinyinSpelling.h"
-#include "core/list/RenameList.h"
-#include "core/util/Progress.h"
+#include "core/rules/NameRule.h"
 
 namespace quenlo {
 
 // The choices of the 中文转换 rule.
-struct ChineseChoice {
+struct ChineseConversionOptions {
   ChineseConversion conversion = ChineseConversion::ToSimplified;
   ChineseVariant simplifiedFrom = ChineseVariant::Common;  // the Traditional form names come in
   ChineseVariant traditionalTo = ChineseVariant::Common;   // the Traditional form names get
@@ -18,14 +15,14 @@ struct ChineseChoice {
   bool halfWidthPunctuation = false;  // also 。、「」《》“” and the like
 };
 
-// Applies the chosen conversion to the planned name of every entry, in list
-// order; the planned extension stays. A name stays as it is when it is not
-// valid UTF-8 or when its conversion would be no sound name (IsSoundRuleResult).
-// The data the conversion needs is loaded first, so ChineseDataMissing leaves
-// every entry as it was. The work is shared among the cores; progress hears
-// of it on the calling thread. Returns how many entries kept their planned
-// name because its conversion would be no sound name.
-std::size_t ApplyChineseConversion(RenameList& list, ChineseData& data, const ChineseChoice& choice,
-                                   const Progress& progress = {});
+// Applies the chosen conversion to the planned name of every entry; the
+// planned extension stays. A name stays as it is when it is not valid UTF-8,
+// and when its conversion would be no sound name (IsSoundRuleResult), which
+// is counted. The data the conversion needs is loaded when the rule is made,
+// so ChineseDataMissing leaves every entry as it was. The work is shared
+// among the cores.
+EntryRule ChineseConversionRule(const ChineseConversionOptions& options, ChineseData& data);
+RuleOutcome ApplyChineseConversion(RenameList& list, const ChineseConversionOptions& options, ChineseData& data,
+                                   const Progress& progress = {}, const StopRequest& stop = {});
 
 }  // namespace quenlo

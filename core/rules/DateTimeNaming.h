@@ -1,12 +1,10 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "core/list/RenameList.h"
 #include "core/media/FileTime.h"
-#include "core/util/Progress.h"
+#include "core/rules/NameRule.h"
 
 namespace quenlo {
 
@@ -20,20 +18,25 @@ std::string FormatClockTime(std::string_view format, const ClockTime& time);
 // Where the time goes in the planned name.
 enum class TimePlacement { Replace, Before, After };
 
-struct DateTimeNamingOutcome {
-  std::size_t Unreadable = 0;  // entries whose file gave no time
-  std::size_t Unsound = 0;     // entries whose new name would be no file name, or too long
+// The choices of the 日期时间命名 rule.
+struct DateTimeOptions {
+  TimeSource Source = TimeSource::TakenElseModified;
+  std::string Format = "yyyyMMdd_HHmmss";  // FormatClockTime's
+  TimePlacement Placement = TimePlacement::Replace;
+  bool NumberSameTimes = true;
 };
 
 // Names every entry, in list order, by the time of its file (ReadFileTime of
-// its old path; a folder's entry by ReadFolderTime): the formatted time replaces the planned name, or goes before
-// or after it; the extension stays. With numberSameTimes, entries whose new
-// paths would be equal get "_1", "_2", ... after their names in list order:
-// the first keeps the bare time, and no number gives a path that another
-// entry has or plans. Entries whose file gave no time, or whose new name
-// would be no sound file name, keep their planned names and are counted.
-// progress is told before each file is read.
-DateTimeNamingOutcome ApplyDateTimeNames(RenameList& list, TimeSource source, std::string_view format,
-                                         TimePlacement placement, bool numberSameTimes, const Progress& progress);
+// its old path; a folder's entry by ReadFolderTime): the formatted time
+// replaces the planned name, or goes before or after it; the extension stays.
+// With NumberSameTimes, entries whose new paths would be equal get "_1",
+// "_2", ... after their names in list order: the first keeps the bare time,
+// and no number gives a path that another entry has or plans. Entries whose
+// file gave no time are counted as Unreadable, those whose new name would be
+// no sound file name as Kept; both keep their planned names. Each file is
+// read in its own step of the work.
+EntryRule DateTimeRule(const DateTimeOptions& options);
+RuleOutcome ApplyDateTimeNames(RenameList& list, const DateTimeOptions& options, const Progress& progress = {},
+                               const StopRequest& stop = {});
 
 }  // namespace quenlo

@@ -75,7 +75,7 @@ class AccessibleNamesTest : public QObject {
     QFETCH(QString, name);
     ScriptedInteraction ui;
     TestDir dir;
-    const RenameList noEntries;
+    const RenameList list;
     const std::map<QString, std::function<std::unique_ptr<QDialog>()>> make = {
         {"TFrmNum", [&] { return std::make_unique<TFrmNum>(ui); }},
         {"TFrmFix", [&] { return std::make_unique<TFrmFix>(ui); }},
@@ -85,10 +85,10 @@ class AccessibleNamesTest : public QObject {
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
         {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
         {"TFrmAddFolder", [&] { return std::make_unique<TFrmAddFolder>(ui); }},
-        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); }},
+        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseConversionOptions{}); }},
         {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }},
-        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui); }},
-        {"TFrmTemplate", [&] { return std::make_unique<TFrmTemplate>(ui, noEntries, TemplateChoice{}, TagSource{}); }}};
+        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui, list); }},
+        {"TFrmTemplate", [&] { return std::make_unique<TFrmTemplate>(ui, list, TemplateChoice{}, TagSource{}); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
     QVERIFY(w);

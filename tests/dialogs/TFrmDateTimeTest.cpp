@@ -35,12 +35,13 @@ class TFrmDateTimeTest : public QObject {
   Q_OBJECT
 
   const PinnedTimeZone china_{"CST-8"};
+  const RenameList list_;
 
  private slots:
   void opensWithItsCaptionsPlacesAndDefaults() {
     ScriptedInteraction ui;
     const std::time_t before = std::time(nullptr);
-    TFrmDateTime d(ui);
+    TFrmDateTime d(ui, list_);
     QCOMPARE(d.windowTitle(), QStringLiteral("日期时间命名"));
     CheckPlaces(d);
     const struct {
@@ -83,7 +84,7 @@ class TFrmDateTimeTest : public QObject {
   // wrong with a format that cannot name files.
   void thePreviewShowsTheFormatOnTheCurrentTime() {
     ScriptedInteraction ui;
-    TFrmDateTime d(ui);
+    TFrmDateTime d(ui, list_);
     auto* format = d.findChild<QComboBox*>("CmbFormat");
     std::time_t before = std::time(nullptr);
     format->setCurrentIndex(2);
@@ -113,7 +114,7 @@ class TFrmDateTimeTest : public QObject {
         {"RBtnTaken", "_HHmm", "RBtnAfter", true, TimeSource::TakenElseModified, TimePlacement::After}};
     for (const auto& c : choices) {
       ScriptedInteraction ui;
-      TFrmDateTime d(ui);
+      TFrmDateTime d(ui, list_);
       d.findChild<QRadioButton*>(c.source)->setChecked(true);
       d.findChild<QComboBox*>("CmbFormat")->setEditText(c.format);
       d.findChild<QRadioButton*>(c.placement)->setChecked(true);
@@ -121,10 +122,10 @@ class TFrmDateTimeTest : public QObject {
       d.findChild<QPushButton*>("BtnOK")->click();
       QCOMPARE(d.result(), int(QDialog::Accepted));
       QVERIFY(ui.messages.empty());
-      QCOMPARE(d.Source, c.wantSource);
-      QCOMPARE(d.Format, c.format.toStdString());  // as typed, blanks included
-      QCOMPARE(d.Placement, c.wantPlacement);
-      QCOMPARE(d.NumberSameTimes, c.number);
+      QCOMPARE(d.Options.Source, c.wantSource);
+      QCOMPARE(d.Options.Format, c.format.toStdString());  // as typed, blanks included
+      QCOMPARE(d.Options.Placement, c.wantPlacement);
+      QCOMPARE(d.Options.NumberSameTimes, c.number);
     }
   }
 
@@ -135,7 +136,7 @@ class TFrmDateTimeTest : public QObject {
     } cases[] = {{"", QStringLiteral("请输入时间格式。")}, {"yyyy/MM/dd", QStringLiteral("时间格式不能包含“/”。")}};
     for (const auto& c : cases) {
       ScriptedInteraction ui;
-      TFrmDateTime d(ui);
+      TFrmDateTime d(ui, list_);
       d.show();
       QVERIFY(QTest::qWaitForWindowActive(&d));
       d.findChild<QRadioButton*>("RBtnModified")->setFocus();
@@ -157,8 +158,9 @@ class TFrmDateTimeTest : public QObject {
   // still there to choose.
   void kindsWithoutAReaderAreNamedAndOnlyTheModificationTimeIsTaken() {
     ScriptedInteraction ui;
-    TFrmDateTime d(ui);
-    d.UnreadableKinds = {"HEIC", "CR3"};
+    RenameList photos;
+    photos.AddFiles({"/p/a.jpg", "/p/b.HEIC", "/p/c.cr3", "/p/d.heic"});
+    TFrmDateTime d(ui, photos, false);
     d.show();
     QVERIFY(QTest::qWaitForWindowActive(&d));
     d.findChild<QPushButton*>("BtnOK")->click();
@@ -172,7 +174,7 @@ class TFrmDateTimeTest : public QObject {
     d.findChild<QRadioButton*>("RBtnModified")->setChecked(true);
     d.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(d.Source, TimeSource::Modified);
+    QCOMPARE(d.Options.Source, TimeSource::Modified);
     QCOMPARE(ui.messages.size(), size_t(1));
   }
 };

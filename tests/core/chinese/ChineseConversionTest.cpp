@@ -26,8 +26,8 @@ namespace {
 using Conv = ChineseConversion;
 using Variant = ChineseVariant;
 
-ChineseChoice Choose(Conv conversion, Variant variant = Variant::Common) {
-  ChineseChoice choice;
+ChineseConversionOptions Choose(Conv conversion, Variant variant = Variant::Common) {
+  ChineseConversionOptions choice;
   choice.conversion = conversion;
   choice.simplifiedFrom = choice.traditionalTo = variant;
   return choice;
@@ -35,11 +35,12 @@ ChineseChoice Choose(Conv conversion, Variant variant = Variant::Common) {
 
 // The planned names after the rule, one entry per name, each with ext.
 // kept, when given, hears how many entries kept their names as unsound.
-std::vector<std::string> Applied(ChineseData& data, const ChineseChoice& choice, const std::vector<std::string>& names,
-                                 const std::string& ext = ".txt", std::size_t* kept = nullptr) {
+std::vector<std::string> Applied(ChineseData& data, const ChineseConversionOptions& choice,
+                                 const std::vector<std::string>& names, const std::string& ext = ".txt",
+                                 std::size_t* kept = nullptr) {
   RenameList list;
   for (const std::string& name : names) list.Append({"old", ".old", name, ext, "", SharedText("/p/")});
-  const std::size_t keptHere = ApplyChineseConversion(list, data, choice);
+  const std::size_t keptHere = ApplyChineseConversion(list, choice, data).Kept;
   if (kept) *kept = keptHere;
   std::vector<std::string> result;
   for (std::size_t i = 0; i < list.Count(); ++i) {
@@ -90,7 +91,7 @@ TEST(ChineseScriptTest, ConvertsPhraseByPhraseAndTwiceGivesWhatOnceGives) {
   ChineseData data;
   for (const ScriptCase& c : kScriptCases) {
     SCOPED_TRACE(c.name);
-    const ChineseChoice choice = Choose(c.conversion, c.variant);
+    const ChineseConversionOptions choice = Choose(c.conversion, c.variant);
     const std::vector<std::string> once = Applied(data, choice, {c.name});
     EXPECT_EQ(once[0], c.want);
     EXPECT_EQ(Applied(data, choice, once)[0], c.want);
@@ -117,7 +118,7 @@ TEST(ChineseHalfWidthTest, FullWidthFormsBecomeAsciiExceptTheSolidus) {
   ChineseData data;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ChineseChoice choice = Choose(Conv::ToHalfWidth);
+    ChineseConversionOptions choice = Choose(Conv::ToHalfWidth);
     choice.halfWidthPunctuation = c.punctuation;
     const std::vector<std::string> once = Applied(data, choice, {c.name});
     EXPECT_EQ(once[0], c.want);
@@ -131,13 +132,13 @@ TEST(ChineseHalfWidthTest, FullWidthFormsBecomeAsciiExceptTheSolidus) {
 TEST(ChineseConversionListTest, NeverMakesANameWorse) {
   TestDir dir;
   ChineseData data({"/usr/share/opencc/", WritePinyinTables(dir, "rime", "中\tzhong\t1\n", "中\tzhong1\t1\n")});
-  ChineseChoice halfWidth = Choose(Conv::ToHalfWidth);
+  ChineseConversionOptions halfWidth = Choose(Conv::ToHalfWidth);
   std::size_t kept = 0;
   EXPECT_EQ(Applied(data, halfWidth, {"．．", "．", "ＯＫ", "．ｂａｓｈｒｃ"}, "", &kept),
             (std::vector<std::string>{"．．", "．", "OK", ".bashrc"}));
   EXPECT_EQ(kept, 2u);
 
-  ChineseChoice pinyin = Choose(Conv::ToPinyin);
+  ChineseConversionOptions pinyin = Choose(Conv::ToPinyin);
   std::string long80;  // 240 bytes; its pinyin would take 400
   for (int i = 0; i < 80; ++i) long80 += "中";
   const std::string gbkThenTraditional = "\xC9\xCF\xBA\xA3頭髮";  // 上海 in GBK
@@ -157,7 +158,7 @@ TEST(ChineseConversionListTest, RewritesOnlyThePlannedNames) {
   list.Append({"頭髮", ".ＴＸＴ", "頭髮", ".ＴＸＴ", "失败", SharedText("/照片/")});
   list.Append({"a", "", "發展報告", ".發", "", SharedText("/照片/")});
   list.SetSelected(1, true);
-  ApplyChineseConversion(list, data, Choose(Conv::ToSimplified));
+  ApplyChineseConversion(list, Choose(Conv::ToSimplified), data);
   EXPECT_EQ(list.EntryAt(0).NewName + list.EntryAt(0).NewExt, "头发.ＴＸＴ");
   EXPECT_EQ(list.EntryAt(1).NewName + list.EntryAt(1).NewExt, "发展报告.發");
   EXPECT_EQ(list.EntryAt(0).OldName + list.EntryAt(0).OldExt, "頭髮.ＴＸＴ");
@@ -185,7 +186,7 @@ TEST(ChineseConversionListTest, ALongListConvertsAsEachNameAlone) {
   const std::thread::id caller = std::this_thread::get_id();
   std::size_t last = 0;
   int steps = 0;
-  ApplyChineseConversion(list, data, Choose(Conv::ToSimplified), [&](std::size_t done, std::size_t total) {
+  ApplyChineseConversion(list, Choose(Conv::ToSimplified), data, [&](std::size_t done, std::size_t total) {
     EXPECT_EQ(std::this_thread::get_id(), caller);
     EXPECT_EQ(total, 5000u);
     EXPECT_GE(done, last);
@@ -254,7 +255,7 @@ TEST(ChineseDataTest, MissingDataIsNamedAndChangesNothing) {
   dir.Touch("rime/luna_pinyin.table.txt", "中\tzhong\t1\n");
   struct Case {
     ChineseDataFolders folders;
-    ChineseChoice choice;
+    ChineseConversionOptions choice;
     std::string missing;
   };
   const Case cases[] = {
@@ -271,7 +272,7 @@ TEST(ChineseDataTest, MissingDataIsNamedAndChangesNothing) {
     RenameList list;
     list.Append({"頭髮", "", "頭髮", "", "", SharedText("/p/")});
     try {
-      ApplyChineseConversion(list, data, c.choice);
+      ApplyChineseConversion(list, c.choice, data);
       ADD_FAILURE() << "no error";
     } catch (const ChineseDataMissing& missing) {
       EXPECT_EQ(missing.Path(), c.missing);
@@ -293,7 +294,7 @@ TEST(ChineseConversionRunTest, ATraditionalNameIsConvertedRenamedAndUndone) {
   RenameList list;
   list.AddFiles({f.dir.Touch("files/" + traditional, "content")});
   ChineseData data;
-  ApplyChineseConversion(list, data, Choose(Conv::ToSimplified, Variant::Taiwan));
+  ApplyChineseConversion(list, Choose(Conv::ToSimplified, Variant::Taiwan), data);
   ASSERT_EQ(list.EntryAt(0).NewName + list.EntryAt(0).NewExt, "头发护理_软件发展.txt");
 
   const RunFixture::RoundTrip trip = f.RunAndUndo(list);

@@ -58,9 +58,9 @@ class DateTimeNamingTest : public ::testing::Test {
     list_.AddFiles({path});
     return path;
   }
-  DateTimeNamingOutcome Apply(TimePlacement placement = TimePlacement::Replace, bool numberSameTimes = true,
-                              const char* format = "yyyyMMdd_HHmmss") {
-    return ApplyDateTimeNames(list_, TimeSource::TakenElseModified, format, placement, numberSameTimes, {});
+  RuleOutcome Apply(TimePlacement placement = TimePlacement::Replace, bool numberSameTimes = true,
+                    const char* format = "yyyyMMdd_HHmmss") {
+    return ApplyDateTimeNames(list_, {TimeSource::TakenElseModified, format, placement, numberSameTimes});
   }
 
   const PinnedTimeZone china_{"CST-8"};
@@ -81,12 +81,12 @@ TEST_F(DateTimeNamingTest, TheTimeReplacesThePlannedNameOrGoesBeforeOrAfterIt) {
     Add("IMG_0002.txt", kEleven);
     list_.EntryAt(0).NewName = "plan";  // an earlier rule's name is what the time joins
     list_.EntryAt(0).NewExt = ".jpeg";
-    const DateTimeNamingOutcome outcome = Apply(c.placement);
+    const RuleOutcome outcome = Apply(c.placement);
     EXPECT_EQ(NewNames(list_), c.names);
     EXPECT_EQ(list_.EntryAt(0).NewExt, ".jpeg");
     EXPECT_EQ(list_.EntryAt(1).NewExt, ".txt");
     EXPECT_EQ(list_.EntryAt(0).OldName, "IMG_0001");
-    EXPECT_EQ(outcome.Unreadable + outcome.Unsound, 0u);
+    EXPECT_EQ(outcome.Unreadable + outcome.Kept, 0u);
   }
 }
 
@@ -96,7 +96,7 @@ TEST_F(DateTimeNamingTest, PhotosAreNamedByTheTimeTheyWereTakenAndVideosByTheirC
   list_.AddFiles({dir_.Path("IMG_0001.jpg"), dir_.Path("VID_0002.mp4")});
   Apply();
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{"20240501_102030", "20210615_163045"}));
-  ApplyDateTimeNames(list_, TimeSource::Modified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true, {});
+  ApplyDateTimeNames(list_, {TimeSource::Modified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{"20100501_102030", "20100501_102030"}));
 }
 
@@ -161,12 +161,12 @@ TEST_F(DateTimeNamingTest, EntriesWhoseFileGivesNoTimeKeepTheirPlannedNamesAndAr
   list_.AddFiles({dir_.Path("corrupt.jpg")});
   list_.EntryAt(1).NewName = "planned";
   std::vector<std::pair<std::size_t, std::size_t>> steps;
-  const DateTimeNamingOutcome outcome =
-      ApplyDateTimeNames(list_, TimeSource::TakenElseModified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true,
+  const RuleOutcome outcome =
+      ApplyDateTimeNames(list_, {TimeSource::TakenElseModified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true},
                          [&](std::size_t done, std::size_t total) { steps.emplace_back(done, total); });
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{"20100501_102030", "planned", "pipe", "corrupt"}));
   EXPECT_EQ(outcome.Unreadable, 3u);
-  EXPECT_EQ(outcome.Unsound, 0u);
+  EXPECT_EQ(outcome.Kept, 0u);
   EXPECT_EQ(steps, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}}));
 }
 
@@ -176,7 +176,7 @@ TEST_F(DateTimeNamingTest, AFolderIsNamedByItsModificationTime) {
   const std::string folder = dir_.MakeFolder("Trip.jpg");
   SetFileTimes(folder, kTen);
   list_.AddPaths({{folder.substr(0, folder.size() - 1), true}});
-  const DateTimeNamingOutcome outcome = Apply(TimePlacement::Before);
+  const RuleOutcome outcome = Apply(TimePlacement::Before);
   EXPECT_EQ(NewNames(list_), std::vector<std::string>{"20100501_102030Trip.jpg"});
   EXPECT_EQ(list_.EntryAt(0).NewExt, "");
   EXPECT_EQ(outcome.Unreadable, 0u);
@@ -192,14 +192,14 @@ TEST_F(DateTimeNamingTest, ANewNameThatWouldBeNoFileNameLeavesTheEntryAsItWas) {
   list_.EntryAt(0).NewName = fits;
   list_.EntryAt(1).NewName = fits;
   list_.EntryAt(2).NewName = fits + "n";
-  DateTimeNamingOutcome outcome = Apply(TimePlacement::After);
+  RuleOutcome outcome = Apply(TimePlacement::After);
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{fits + "20100501_102030", fits, fits + "n"}));
-  EXPECT_EQ(outcome.Unsound, 2u);
+  EXPECT_EQ(outcome.Kept, 2u);
   EXPECT_EQ(outcome.Unreadable, 0u);
 
   outcome = Apply(TimePlacement::Replace, true, "yyyy/MM/dd");
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{fits + "20100501_102030", fits, fits + "n"}));
-  EXPECT_EQ(outcome.Unsound, 3u);
+  EXPECT_EQ(outcome.Kept, 3u);
 }
 
 }  // namespace
