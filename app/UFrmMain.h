@@ -10,6 +10,7 @@
 #include "core/rules/ChineseConversion.h"
 #include "core/rules/NameRule.h"
 #include "core/util/Progress.h"
+#include "dialogs/UFrmTemplate.h"
 
 class QCloseEvent;
 class QDragMoveEvent;
@@ -38,6 +39,9 @@ class TFrmMain : public QMainWindow {
   RenameList& List() { return list_; }
   // The data of the Chinese conversions, loaded on their first use.
   ChineseData& Chinese() { return chineseData_; }
+  // The helper program that reads music tags: the one beside the program,
+  // unless set otherwise.
+  std::string TagReader;
 
   // Adds paths handed over from outside (named at start, dropped onto the
   // list): files, and the files directly inside folders, or with
@@ -89,6 +93,8 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_ChineseClick();
   // Name rule: names from the time a photo or video was taken, or a file modified.
   void MenuEdit_DateTimeClick();
+  // Name rule: names from a template of fields (tags, times, folders, numbers).
+  void MenuEdit_TemplateClick();
   // Names from a list, the list written out, padded numbers, clashes resolved.
   void MenuEdit_ImportNamesClick();
   void MenuFile_ExportClick();
@@ -165,6 +171,7 @@ class TFrmMain : public QMainWindow {
   bool UseRegex = false;             // the replacement's last choice, kept while the program runs
   ChineseData chineseData_;
   ChineseConversionOptions chineseOptions_;  // the Chinese conversion's last choices, for its next opening
+  TemplateChoice templateChoice_;            // the template rule's last choices and templates
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;
