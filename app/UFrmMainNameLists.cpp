@@ -48,10 +48,7 @@ void TFrmMain::MenuFile_ExportClick() {
 
 void TFrmMain::MenuEdit_PadNumbersClick() {
   TFrmPadNumbers dialog(ui_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  RuleOutcome outcome;
-  ChangeNames([&] { outcome = ApplyNumberPadding(list_, {dialog.Digits, dialog.Which}); });
-  ReportRuleOutcome(outcome);
+  RunRuleDialog(dialog, {}, [&] { return NumberPaddingRule(dialog.Options); });
 }
 
 // Looks at the disk for every planned path, so it shows the busy pointer.
