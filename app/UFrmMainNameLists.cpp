@@ -48,12 +48,7 @@ void TFrmMain::MenuFile_ExportClick() {
 
 void TFrmMain::MenuEdit_PadNumbersClick() {
   TFrmPadNumbers dialog(ui_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  std::size_t kept = 0;
-  ChangeNames([&] { kept = ApplyNumberPadding(list_, dialog.Digits, dialog.Which); });
-  RuleOutcome report;
-  report.Kept = kept;
-  ReportRuleOutcome(report);
+  RunRuleDialog(dialog, {}, [&] { return NumberPaddingRule(dialog.Options); });
 }
 
 // Looks at the disk for every planned path, so it shows the busy pointer.
