@@ -68,6 +68,7 @@ const MenuLayout kMainMenus[] = {
       {"MenuEdit_Repair", "修复乱码文件名(&G)...", &TFrmMain::MenuEdit_RepairClick, ListNotEmpty},
       {"MenuEdit_Chinese", "中文转换(&Z)...", &TFrmMain::MenuEdit_ChineseClick, ListNotEmpty},
       {"MenuEdit_DateTime", "日期时间命名(&D)...", &TFrmMain::MenuEdit_DateTimeClick, ListNotEmpty},
+      {"MenuEdit_Template", "按模板命名(&T)...", &TFrmMain::MenuEdit_TemplateClick, ListNotEmpty},
       {"MenuEdit_ImportNames", "从列表导入新名称(&L)...", &TFrmMain::MenuEdit_ImportNamesClick, ListNotEmpty},
       {"MenuEdit_PadNumbers", "数字补零(&0)...", &TFrmMain::MenuEdit_PadNumbersClick, ListNotEmpty},
       {"MenuEdit_ResolveClashes", "解决重名(&U)...", &TFrmMain::MenuEdit_ResolveClashesClick, ListNotEmpty},
@@ -135,6 +136,7 @@ const ToolButton kToolButtons[] = {
     {"ToolButton7", "字符大小写", "letter-case", &TFrmMain::MenuEdit_CapitalClick},
     {"ToolButton18", "修复乱码文件名", "repair-names", &TFrmMain::MenuEdit_RepairClick},
     {"ToolButton19", "中文转换", "chinese-text", &TFrmMain::MenuEdit_ChineseClick},
+    {"ToolButton21", "按模板命名", "name-template", &TFrmMain::MenuEdit_TemplateClick},
     {"ToolButton11", "重置", "reset", &TFrmMain::MenuEdit_ResetClick},
     {"ToolButton15", nullptr, nullptr, nullptr},
     {"ToolButton12", "执行", "run", &TFrmMain::RunBatchRename},
@@ -183,6 +185,7 @@ const QString kColumnOrder = QStringLiteral("MainWindow/ColumnOrder");
 
 TFrmMain::TFrmMain(Interaction& ui, std::string appFolder, QWidget* parent)
     : QMainWindow(parent),
+      TagReader(AppFolder() + kTagReaderName),
       ui_(ui),
       appFolder_(std::move(appFolder)),
       presets_(PresetFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {

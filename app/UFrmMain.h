@@ -11,6 +11,7 @@
 #include "core/rules/ChineseConversion.h"
 #include "core/rules/NameRule.h"
 #include "core/util/Progress.h"
+#include "dialogs/UFrmTemplate.h"
 
 class QCloseEvent;
 class QDragMoveEvent;
@@ -49,6 +50,9 @@ class TFrmMain : public QMainWindow {
   bool ApplyPreset(const std::string& name);
   // The data of the Chinese conversions, loaded on their first use.
   ChineseData& Chinese() { return chineseData_; }
+  // The helper program that reads music tags: the one beside the program,
+  // unless set otherwise.
+  std::string TagReader;
 
   // Adds paths handed over from outside (named at start, dropped onto the
   // list): files, and the files directly inside folders, or with
@@ -104,6 +108,8 @@ class TFrmMain : public QMainWindow {
   // 方案: the steps saved under a name, applied again, managed.
   void MenuPreset_SaveClick();
   void MenuPreset_ManageClick();
+  // Name rule: names from a template of fields (tags, times, folders, numbers).
+  void MenuEdit_TemplateClick();
   // Names from a list, the list written out, padded numbers, clashes resolved.
   void MenuEdit_ImportNamesClick();
   void MenuFile_ExportClick();
@@ -192,6 +198,7 @@ class TFrmMain : public QMainWindow {
   std::vector<Step> steps_;
   PresetStore presets_;
   ChineseConversionOptions chineseOptions_;  // the Chinese conversion's last choices, for its next opening
+  TemplateChoice templateChoice_;            // the template rule's last choices and templates
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;

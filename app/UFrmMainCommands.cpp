@@ -21,6 +21,7 @@
 #include "core/rules/Numbering.h"
 #include "core/rules/RegexReplace.h"
 #include "core/rules/Replacement.h"
+#include "core/rules/TemplateNaming.h"
 #include "core/run/BatchRename.h"
 #include "dialogs/FileNameText.h"
 #include "dialogs/HistoryAccess.h"
@@ -225,6 +226,21 @@ void TFrmMain::MenuEdit_ChineseClick() {
 void TFrmMain::MenuEdit_DateTimeClick() {
   TFrmDateTime dialog(ui_, list_, this);
   RunStepDialog(dialog, StepDoing(dialog.Options), [&] { return Step{dialog.Options}; });
+}
+
+// Name rule: names from a template of fields. The dialog reads what the
+// template needs of the files, once; the rule names from what it read.
+
+void TFrmMain::MenuEdit_TemplateClick() {
+  TFrmTemplate dialog(ui_, list_, templateChoice_, TagsReadApart(TagReader), this);
+  if (ui_.Run(dialog) != QDialog::Accepted) return;
+  templateChoice_ = dialog.Choice;
+  TemplateOutcome outcome;
+  ChangeNames([&] { outcome = ApplyNameTemplate(list_, dialog.Template(), templateChoice_.Options, dialog.Facts()); });
+  RuleOutcome report;
+  report.Kept = outcome.Unsound;
+  report.Counts = {{"有 %1 个文件缺少所需的信息，名称未改变", outcome.Missing}};
+  ReportRuleOutcome(report);
 }
 
 // Extension filter, column sort, about box and web links.

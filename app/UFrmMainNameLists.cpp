@@ -48,10 +48,7 @@ void TFrmMain::MenuFile_ExportClick() {
 
 void TFrmMain::MenuEdit_PadNumbersClick() {
   TFrmPadNumbers dialog(ui_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  std::size_t kept = 0;
-  ChangeNames([&] { kept = ApplyNumberPadding(list_, dialog.Digits, dialog.Which); });
-  ReportKeptNames(kept);
+  RunRuleDialog(dialog, {}, [&] { return NumberPaddingRule(dialog.Options); });
 }
 
 // Looks at the disk for every planned path, so it shows the busy pointer.
@@ -65,7 +62,9 @@ void TFrmMain::MenuEdit_ResolveClashesClick() {
   }
   if (outcome.numbered == 0 && outcome.kept == 0)
     ui_.Message(this, Interaction::Icon::Information, QStringLiteral("提示"), QStringLiteral("没有重名的文件。"));
-  ReportKeptNames(outcome.kept);
+  RuleOutcome report;
+  report.Kept = outcome.kept;
+  ReportRuleOutcome(report);
 }
 
 void TFrmMain::NaturalSortToggle(bool natural) {

@@ -90,7 +90,7 @@ void BM_NumberPaddingMillion(benchmark::State& state) {
   RenameList list;
   list.AddFiles(MixedPaths(kMillion));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ApplyNumberPadding(list, 9, PaddedNumbers::All));
+    benchmark::DoNotOptimize(ApplyNumberPadding(list, {9, PaddedNumbers::All}));
     state.PauseTiming();
     ResetNewNames(list);
     state.ResumeTiming();

@@ -1,12 +1,13 @@
 # The Debian package, built by `cpack -G DEB` from a build tree: the same
 # installed tree under /usr, with the libraries it needs found by
-# dpkg-shlibdeps.
+# dpkg-shlibdeps (TagLib's runtime, libtag1v5-vanilla, through the helper that
+# reads music tags).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quenlo-rename)
 set(CPACK_PACKAGE_VENDOR "Dalvren")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch file renamer with undo (Quenlo批量重命名)")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Collect files into a list, plan their new names with rules (numbering, replacement, prefix and suffix, letter case, new extension, a typed name), compare old and new names side by side, then rename them all in one run. Nothing is ever overwritten, and every run can be undone later. The interface is in Simplified Chinese.")
+    "Collect files into a list, plan their new names with rules (numbering, replacement, prefix and suffix, letter case, new extension, a typed name, a template of music tags, dates and folder names), compare old and new names side by side, then rename them all in one run. Nothing is ever overwritten, and every run can be undone later. The interface is in Simplified Chinese.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://quenlo-rename.example.com/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -2,10 +2,12 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -24,25 +26,28 @@ namespace quenlo {
 // Shows the dialog's rows without a copy; every change is one reset.
 class UndoRowsModel : public QAbstractTableModel {
  public:
-  UndoRowsModel(const std::vector<UndoRow>& rows, QObject* parent) : QAbstractTableModel(parent), rows_(rows) {}
+  UndoRowsModel(const std::optional<UndoLog>& rows, QObject* parent) : QAbstractTableModel(parent), rows_(rows) {}
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->Count());
   }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    const UndoRow& row = rows_[static_cast<std::size_t>(index.row())];
+    if (!index.isValid() || !rows_) return {};
+    const auto row = static_cast<std::size_t>(index.row());
     // A failed row tells why in its tooltip.
-    if (role == Qt::ToolTipRole)
-      return row.FailureError != 0 ? QString::fromStdString(FailureReason(row.FailureError)) : QVariant();
+    if (role == Qt::ToolTipRole) {
+      const int error = rows_->FailureError(row);
+      return error != 0 ? QString::fromStdString(FailureReason(error)) : QVariant();
+    }
     if (role != Qt::DisplayRole) return {};
+    if (index.column() == 2) return FileNameText(rows_->Status(row));
+    const HistoryLine line = rows_->Line(row);
     switch (index.column()) {
-      case 0: return FileNameText(row.OldNameExt());
-      case 1: return FileNameText(row.line.NewNameExt);
-      case 2: return FileNameText(row.Status);
-      default: return FileNameText(row.Location());
+      case 0: return FileNameText(OldNameExt(line));
+      case 1: return FileNameText(line.NewNameExt);
+      default: return FileNameText(OldLocation(line));
     }
   }
 
@@ -61,7 +66,7 @@ class UndoRowsModel : public QAbstractTableModel {
   void EndChange() { endResetModel(); }
 
  private:
-  const std::vector<UndoRow>& rows_;
+  const std::optional<UndoLog>& rows_;
 };
 
 namespace {
@@ -100,6 +105,7 @@ TFrmHistory::TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent
   model_ = new UndoRowsModel(rows_, this);
   LvFiles = MakeReportView(this, "LvFiles", model_, QAbstractItemView::SingleSelection, {150, 150, kStatusWidth, 300});
   LvFiles->horizontalHeader()->setSectionsClickable(false);
+  LblStatus = NamedControl<QLabel>(this, "LblStatus");
 
   connect(CmbFileNames, &QComboBox::activated, this, &TFrmHistory::CmbFileNamesChange);
   connect(BtnReturn, &QPushButton::clicked, this, &TFrmHistory::BtnReturnClick);
@@ -112,7 +118,8 @@ TFrmHistory::TFrmHistory(Interaction& ui, std::string appFolder, QWidget* parent
                  {BtnReturn, {498, 20, 75, 25}},
                  {BtnDel, {582, 20, 75, 25}},
                  {BtnCancel, {667, 20, 75, 25}},
-                 {LvFiles, {22, 56, 721, 385}}});
+                 {LvFiles, {22, 56, 721, 385}},
+                 {LblStatus, {24, 444, 719, 17}}});
   SetTabOrder({LvFiles, BtnReturn, BtnCancel, BtnDel, CmbFileNames});
   FormCreate();
 }
@@ -151,15 +158,39 @@ void TFrmHistory::ChangeRows(Change&& change) {
 
 void TFrmHistory::CmbFileNamesChange() {
   const std::string stamp = ChosenStamp();
-  std::vector<HistoryLine> lines;
   std::optional<HistoryError> failure;
-  try {
-    if (!stamp.empty()) ReadHistoryLog(appFolder_, stamp, lines);
-  } catch (const HistoryError& error) {
-    failure = error;  // the rows read before it are still shown
-  }
-  ChangeRows([&] { rows_ = UndoRowsOf(std::move(lines)); });
+  ChangeRows([&] {
+    rows_.reset();
+    if (stamp.empty()) return;
+    try {
+      rows_.emplace(appFolder_, stamp).Read();
+    } catch (const HistoryError& error) {
+      failure = error;  // the rows read before it are still shown
+    }
+  });
+  ShowSummary();
   if (failure) ShowError(ui_, this, *failure);
+}
+
+void TFrmHistory::ShowSummary() {
+  if (!rows_) {
+    LblStatus->clear();
+    return;
+  }
+  QString text = QStringLiteral("共 %1 个文件").arg(Grouped(rows_->Count()));
+  if (rows_->FolderCount() == 0) {
+    LblStatus->setText(text);
+    return;
+  }
+  std::string top = rows_->TopFolder();
+  if (top.size() > 1) top.pop_back();  // the folder's path as people write it, without the separator at its end
+  const QString others =
+      rows_->FolderCount() > 1 ? QStringLiteral(" 等 %1 个文件夹").arg(Grouped(rows_->FolderCount())) : QString();
+  text += QStringLiteral("，位于 ");
+  // A long path gives up its middle, so that its start and the folder's own name stay.
+  const QFontMetrics metrics = LblStatus->fontMetrics();
+  const int room = LblStatus->width() - metrics.horizontalAdvance(text + others);
+  LblStatus->setText(text + metrics.elidedText(FileNameText(top), Qt::ElideMiddle, std::max(room, 0)) + others);
 }
 
 std::string TFrmHistory::ChosenStamp() const {
@@ -182,7 +213,8 @@ void TFrmHistory::BtnDelClick() {
   CmbFileNames->removeItem(CmbFileNames->currentIndex());
   CmbFileNames->setCurrentIndex(-1);
   CmbFileNames->setFocus();
-  ChangeRows([&] { rows_.clear(); });
+  ChangeRows([&] { rows_.reset(); });
+  ShowSummary();
 }
 
 void TFrmHistory::BtnReturnClick() {
@@ -190,11 +222,24 @@ void TFrmHistory::BtnReturnClick() {
   // A log that cannot be brought in line with the rows left stays as it was;
   // lines undone meanwhile then report their files missing.
   // A stopped undo leaves the rows not reached in the list and in the log.
-  ChangeHistory(ui_, this, [&] {
-    RunStoppable(ui_, this, QStringLiteral("正在撤消"), progress_, [&](const Progress& step, const StopRequest& stop) {
-      ChangeRows([&] { static_cast<void>(UndoRows(rows_, appFolder_, ChosenStamp(), step, kHistoryLockWait, stop)); });
-    });
+  bool finished = true;
+  const bool ran = ChangeHistory(ui_, this, [&] {
+    finished = RunStoppable(ui_, this, QStringLiteral("正在撤消"), progress_,
+                            [&](const Progress& step, const StopRequest& stop) {
+                              ChangeRows([&] {
+                                if (!rows_) rows_.emplace(appFolder_, ChosenStamp());
+                                static_cast<void>(rows_->Undo(step, kHistoryLockWait, stop));
+                              });
+                            });
   });
+  if (!ran) return;
+  // What the undo did, in the line under the list.
+  QString text = QStringLiteral("%1已恢复 %2 个文件的原文件名")
+                     .arg(finished ? QString() : QStringLiteral("已停止，"), Grouped(rows_->Restored()));
+  std::size_t failed = 0;
+  for (std::size_t row = 0; row < rows_->Count(); ++row) failed += !rows_->Status(row).empty();
+  if (failed > 0) text += QStringLiteral("，%1 个失败").arg(Grouped(failed));
+  LblStatus->setText(text);
 }
 
 }  // namespace quenlo

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "core/run/Undo.h"
 
 class QComboBox;
+class QLabel;
 class QTableView;
 
 namespace quenlo {
@@ -39,14 +40,17 @@ class TFrmHistory : public QDialog {
   bool ConfirmFor(const QString& question);
   template <class Change>
   void ChangeRows(Change&& change);
+  // Tells under the list how many files the chosen run renamed, and where.
+  void ShowSummary();
 
   Interaction& ui_;
   const std::string appFolder_;
   StatusProgress* const progress_;
-  std::vector<UndoRow> rows_;
+  std::optional<UndoLog> rows_;  // the chosen time's log
   UndoRowsModel* model_;
   QComboBox* CmbFileNames;
   QTableView* LvFiles;
+  QLabel* LblStatus;
 };
 
 }  // namespace quenlo

@@ -15,7 +15,7 @@
 
 namespace quenlo {
 
-TFrmPadNumbers::TFrmPadNumbers(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFrmPadNumbers::TFrmPadNumbers(Interaction& ui, QWidget* parent) : RuleDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("数字补零"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("补零方式"));
@@ -53,11 +53,11 @@ void TFrmPadNumbers::BtnOKClick() {
   if (!digits || *digits < 1 || static_cast<std::size_t>(*digits) > kMaxNameBytes)
     return RefuseInput(ui_, *TxtDigits,
                        QStringLiteral("位数不正确，请重新输入 1 到 %1 之间的整数。").arg(kMaxNameBytes));
-  Digits = static_cast<std::size_t>(*digits);
-  Which = RBtnFirst->isChecked() ? PaddedNumbers::First
-          : RBtnAll->isChecked() ? PaddedNumbers::All
-                                 : PaddedNumbers::Last;
-  accept();
+  Options.Digits = static_cast<std::size_t>(*digits);
+  Options.Which = RBtnFirst->isChecked() ? PaddedNumbers::First
+                  : RBtnAll->isChecked() ? PaddedNumbers::All
+                                         : PaddedNumbers::Last;
+  AcceptOptions();
 }
 
 }  // namespace quenlo

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <cstddef>
-
 #include "core/rules/NumberPadding.h"
+#include "dialogs/RuleDialog.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -13,15 +11,14 @@ namespace quenlo {
 class Interaction;
 
 // "数字补零": how many digits the numbers in the names get, and which numbers.
-class TFrmPadNumbers : public QDialog {
+class TFrmPadNumbers : public RuleDialog {
   Q_OBJECT
 
  public:
   explicit TFrmPadNumbers(Interaction& ui, QWidget* parent = nullptr);
 
-  // Valid once the dialog closed with OK.
-  std::size_t Digits = 3;
-  PaddedNumbers Which = PaddedNumbers::Last;
+  // Valid once 确定 read them.
+  NumberPaddingOptions Options;
 
  public slots:
   void BtnOKClick();

@@ -6,7 +6,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "dialogs/DialogFrame.h"
 #include "dialogs/Interaction.h"
@@ -20,6 +25,8 @@ namespace {
 constexpr qint64 kWindowAfterMs = 1000;
 constexpr qint64 kInputEveryMs = 50;
 constexpr int kBarSteps = 1000;
+// How often the thread that waits for work on another looks at its progress.
+constexpr std::chrono::milliseconds kLookEvery(20);
 
 // Keeps all input but the progress window's from the program while it lives.
 // Qt holds the mouse and the keys off the windows that a modal one blocks,
@@ -168,6 +175,43 @@ bool RunStoppable(Interaction& ui, QWidget* owner, const QString& caption, Statu
     stopped = steps.Stopped();
   });
   return !stopped;
+}
+
+bool RunStoppableApart(Interaction& ui, QWidget* owner, const QString& caption, StatusProgress* status,
+                       const StoppableWork& work) {
+  return RunStoppable(ui, owner, caption, status, [&](const Progress& step, const StopRequest& stop) {
+    std::atomic<std::size_t> done = 0, total = 0;
+    std::atomic<bool> stopAsked = false;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    std::exception_ptr error;
+    std::thread worker([&] {
+      try {
+        work(
+            [&](std::size_t d, std::size_t t) {
+              total = t;
+              done = d;
+            },
+            [&] { return stopAsked.load(); });
+      } catch (...) {
+        error = std::current_exception();  // thrown again on the waiting thread
+      }
+      const std::lock_guard lock(mutex);
+      finished = true;
+      ended.notify_one();
+    });
+    for (;;) {
+      {
+        std::unique_lock lock(mutex);
+        if (ended.wait_for(lock, kLookEvery, [&] { return finished; })) break;
+      }
+      step(done, total);
+      if (stop()) stopAsked = true;
+    }
+    worker.join();
+    if (error) std::rethrow_exception(error);
+  });
 }
 
 }  // namespace quenlo

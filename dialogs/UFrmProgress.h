@@ -52,4 +52,12 @@ using StoppableWork = std::function<void(const Progress&, const StopRequest&)>;
 bool RunStoppable(Interaction& ui, QWidget* owner, const QString& caption, StatusProgress* status,
                   const StoppableWork& work);
 
+// Runs work on a thread of its own, so that a step that takes a while (a
+// file that holds up its reader) keeps no window from being painted, while
+// this thread shows its progress and offers 停止 as RunStoppable does. work
+// must touch no widget; an error that escapes it is thrown here once it
+// ended. Returns false when the work was stopped.
+bool RunStoppableApart(Interaction& ui, QWidget* owner, const QString& caption, StatusProgress* status,
+                       const StoppableWork& work);
+
 }  // namespace quenlo

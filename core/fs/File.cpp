@@ -97,6 +97,8 @@ int File::OpenForAppend(const std::string& path) {
 
 int File::OpenForReading(const std::string& path) { return OpenRegular(path, O_RDONLY); }
 
+int File::OpenForWriting(const std::string& path) { return OpenRegular(path, O_WRONLY); }
+
 int File::OpenForLocking(const std::string& path) {
   // Read and write where allowed, as some network file systems lock only
   // files open for writing.
@@ -202,6 +204,19 @@ int File::Write(std::string_view data) {
   return 0;
 }
 
+int File::WriteAt(long long offset, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t written = -1;
+    if (const int error = Run(Call::Write, path_, [&] {
+          return written = ::pwrite(fd_, data.data(), data.size(), static_cast<off_t>(offset));
+        }))
+      return error;
+    offset += written;
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 int File::NextData(long long from, long long& start, long long& end) {
   if (const int error = Fault(Call::Seek, path_)) return error;
   const off_t data = ::lseek(fd_, static_cast<off_t>(from), SEEK_DATA);
@@ -228,6 +243,13 @@ int File::SizeOnDisk(long long& size) {
   struct stat st {};
   if (const int error = Run(Call::Stat, path_, [&] { return ::fstat(fd_, &st); })) return error;
   size = st.st_size;
+  return 0;
+}
+
+int File::Identity(Id& id) {
+  struct stat st {};
+  if (const int error = Run(Call::Stat, path_, [&] { return ::fstat(fd_, &st); })) return error;
+  id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   return 0;
 }
 

@@ -27,6 +27,9 @@ class File {
   int OpenForAppend(const std::string& path);
   // Opens the regular file at path for reading.
   int OpenForReading(const std::string& path);
+  // Opens the regular file at path for writing in place (nothing is created,
+  // cut or appended).
+  int OpenForWriting(const std::string& path);
   // Opens a user's file to look into it, changing nothing: read-only and,
   // where the system allows it (the user owns the file), without updating its
   // access time. A final link is followed. Anything but a regular file is
@@ -51,6 +54,13 @@ class File {
   long long Size() const { return size_; }
   // Size of the file as it is on disk now, written by whoever.
   int SizeOnDisk(long long& size);
+  // What tells this file from every other on the machine while it exists.
+  struct Id {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const Id&, const Id&) = default;
+  };
+  int Identity(Id& id);
 
   // Reads up to size bytes; got is 0 at the end of the file.
   int Read(char* buffer, std::size_t size, std::size_t& got);
@@ -70,6 +80,8 @@ class File {
   // that are not stored. start is -1 when no data follows from.
   int NextData(long long from, long long& start, long long& end);
   int Write(std::string_view data);
+  // Writes data over the bytes at offset.
+  int WriteAt(long long offset, std::string_view data);
   // Cuts the file back to size bytes (undoing a write).
   int Truncate(long long size);
   int Sync();
@@ -80,6 +92,8 @@ class File {
   int Close();
 
  private:
+  friend class MappedAppender;
+
   int OpenRegular(const std::string& path, int flags);
   int KeepIfRegular();
 

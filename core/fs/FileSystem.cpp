@@ -211,6 +211,7 @@ std::string Reason(int error) {
     case kNotRegularFile: return "不是普通文件";
     case kFileTooLarge: return "文件过大，未读取";
     case kOtherFileSystem: return "在另一个文件系统上";
+    case kWrittenByOthers: return "文件已被其他程序写入";
     default: return std::strerror(error);
   }
 }

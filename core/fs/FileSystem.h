@@ -34,6 +34,7 @@ enum class Call {
   CurrentFolder,
   Map,
   Seek,
+  Allocate,
   ChangeMode
 };
 
@@ -57,6 +58,8 @@ inline constexpr int kFileTooLarge = 0x10001;
 // What listing a folder that must lie on a given file system answers when it
 // lies on another (a disk mounted inside the tree).
 inline constexpr int kOtherFileSystem = 0x10002;
+// What an appender answers when another program wrote to its file meanwhile.
+inline constexpr int kWrittenByOthers = 0x10003;
 
 // True when something that is not a folder exists at path.
 bool FileExists(const std::string& path);

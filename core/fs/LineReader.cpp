@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/fs/File.h"
-
 namespace quenlo::fs {
 
 int ForEachLine(const std::string& path, std::size_t maxLength, long long maxSize,
@@ -11,37 +9,47 @@ int ForEachLine(const std::string& path, std::size_t maxLength, long long maxSiz
   File file;
   if (const int error = file.OpenForReading(path)) return error;
   if (file.Size() > maxSize) return kFileTooLarge;
-  const auto deliver = [&](std::string_view line) {
+  if (const int error =
+          ForEachLineOf(file, maxLength, maxSize, [&](std::string_view line, long long) { onLine(line); }))
+    return error;
+  return file.Close();
+}
+
+int ForEachLineOf(File& file, std::size_t maxLength, long long maxSize, const LineHandler& onLine, long long from) {
+  const auto deliver = [&](std::string_view line, long long offset) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() <= maxLength) onLine(line);
+    if (line.size() <= maxLength) onLine(line, offset);
   };
-  // The start of a line whose end is not read yet. It never grows much past
-  // maxLength: once a line is known to be too long, or to run into a hole, the
-  // rest of it is only looked through for its end.
+  // The start of a line whose end is not read yet, and where it starts. It
+  // never grows much past maxLength: once a line is known to be too long, or
+  // to run into a hole, the rest of it is only looked through for its end.
   std::string pending;
+  long long pendingStart = 0;
   bool skipping = false;
   const auto passOver = [&] {
     pending.clear();
     skipping = true;
   };
-  const auto take = [&](std::string_view chunk) {
+  const auto take = [&](std::string_view chunk, long long offset) {
     for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(end + 1)) {
       if (skipping) {
         skipping = false;
       } else if (pending.empty()) {
-        deliver(chunk.substr(0, end));
+        deliver(chunk.substr(0, end), offset);
       } else {
         pending.append(chunk.substr(0, end));
-        deliver(pending);
+        deliver(pending, pendingStart);
         pending.clear();
       }
+      offset += static_cast<long long>(end) + 1;
     }
     if (skipping) return;
+    if (pending.empty()) pendingStart = offset;
     pending.append(chunk);
     if (pending.size() > maxLength + 1) passOver();  // too long even if it ends with a carriage return
   };
   char buffer[1 << 16];
-  long long pos = 0;
+  long long pos = from;
   for (bool atEnd = false; !atEnd;) {
     long long start = 0;
     long long end = 0;
@@ -62,12 +70,12 @@ int ForEachLine(const std::string& path, std::size_t maxLength, long long maxSiz
         atEnd = true;
         break;
       }
+      take(std::string_view(buffer, got), pos);
       pos += static_cast<long long>(got);
-      take(std::string_view(buffer, got));
     }
   }
-  if (!skipping && !pending.empty()) deliver(pending);
-  return file.Close();
+  if (!skipping && !pending.empty()) deliver(pending, pendingStart);
+  return 0;
 }
 
 int ReadWholeFile(const std::string& path, long long maxSize, std::string& content) {

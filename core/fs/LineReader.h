@@ -5,7 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/fs/File.h"
+
 namespace quenlo::fs {
+
+// Hears a line's text, without its terminator, and the offset in the file
+// where the line starts (the text lies at [offset, offset + line.size())).
+using LineHandler = std::function<void(std::string_view line, long long offset)>;
 
 // Calls onLine for every line of the regular file at path, in order, as it
 // reads. A line ends at a line feed, with or without a carriage return before
@@ -17,6 +23,8 @@ namespace quenlo::fs {
 // the error were delivered).
 int ForEachLine(const std::string& path, std::size_t maxLength, long long maxSize,
                 const std::function<void(std::string_view line)>& onLine);
+// The same for a file open for reading, from the line that starts at from on.
+int ForEachLineOf(File& file, std::size_t maxLength, long long maxSize, const LineHandler& onLine, long long from = 0);
 
 // Reads the whole regular file at path (a final link followed) into content.
 // Nothing else (a FIFO, a device) is opened. A file larger than maxSize is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <unordered_set>
 #include <utility>
 
@@ -45,9 +46,9 @@ bool IsPlainField(std::string_view field) {
   return plain;
 }
 
-bool IsPlainLine(const HistoryLine& line) {
-  return !line.OldFullPath.empty() && line.OldFullPath.front() == kPathSeparator && IsPlainField(line.OldFullPath) &&
-         IsPlainField(line.NewNameExt) && (line.NewNameExt.empty() || line.NewNameExt.back() != ' ');
+bool IsPlainLine(std::string_view oldFullPath, std::string_view newNameExt) {
+  return !oldFullPath.empty() && oldFullPath.front() == kPathSeparator && IsPlainField(oldFullPath) &&
+         IsPlainField(newNameExt) && (newNameExt.empty() || newNameExt.back() != ' ');
 }
 
 void AppendEscaped(std::string& out, std::string_view field) {
@@ -64,27 +65,17 @@ void AppendEscaped(std::string& out, std::string_view field) {
   });
 }
 
-// The largest history files that are read. A run of a million files writes
-// one line to the index and a million lines to its log, about 100 bytes each
-// for common paths: a log of 256 MB would need lines of 256 bytes on average,
-// and an index of 16 MB some 200,000 logs. A larger file was not written by
-// the program (or is mostly a hole of a sparse file) and is not read, so that
-// it can neither fill the memory nor keep the window busy.
+// The largest index that is read. A run writes one line to the index: an
+// index of 16 MB would name some 200,000 logs. A larger one was not written by
+// the program in use (or is mostly a hole of a sparse file): it is not read,
+// so that it can neither fill the memory nor keep the window busy, and the
+// logs in the history's folder take its place.
 constexpr long long kMaxIndexSize = 16LL << 20;
-constexpr long long kMaxLogSize = 256LL << 20;
 
-// Reads the lines of a history file. Where no regular file is, there are no
-// lines: a FIFO, a device or a link put in the place of a history file is
-// neither waited on nor followed.
-template <class OnLine>
-void ReadLines(const std::string& path, long long maxSize, OnLine&& onLine) {
-  const int error = fs::ForEachLine(path, kMaxLineLength, maxSize, onLine);
-  if (error == fs::kFileTooLarge)
-    throw HistoryError("读取历史记录文件失败", path,
-                       "文件大于 " + std::to_string(maxSize >> 20) + " MB，不是本程序写的历史记录，未读取");
-  if (error != 0 && error != ENOENT && error != ENOTDIR && error != fs::kNotRegularFile)
-    throw HistoryError("读取历史记录文件失败", path, error);
-}
+// A history file is read when it is a regular file; where something else is,
+// there are no lines: a FIFO, a device or a link put in the place of a history
+// file is neither waited on nor followed.
+bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR || error == fs::kNotRegularFile; }
 
 constexpr std::string_view kLogExtension = ".txt";
 
@@ -102,13 +93,27 @@ std::optional<std::string_view> IndexLineStamp(std::string_view line) {
   return name.substr(0, name.size() - kLogExtension.size());
 }
 
-// Calls onLine for every index line that names a log, with the line as read
-// and its stamp.
-template <class OnLine>
-void ReadIndex(const std::string& appFolder, OnLine&& onLine) {
-  ReadLines(HistoryIndexPath(appFolder), kMaxIndexSize, [&](std::string_view line) {
-    if (const auto stamp = IndexLineStamp(line)) onLine(line, *stamp);
+// The lines of the index that name a log, each as read and with its stamp.
+// An index over its limit is replaced by a line for each log in the history's
+// folder, oldest stamp first.
+std::vector<std::pair<std::string, std::string>> IndexLines(const std::string& appFolder) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  const std::string path = HistoryIndexPath(appFolder);
+  const int error = fs::ForEachLine(path, kMaxLineLength, kMaxIndexSize, [&](std::string_view line) {
+    if (const auto stamp = IndexLineStamp(line)) lines.emplace_back(line, *stamp);
   });
+  if (error == 0 || IsMissing(error)) return lines;
+  if (error != fs::kFileTooLarge) throw HistoryError("读取历史记录文件失败", path, error);
+  lines.clear();
+  const std::string folder = HistoryFolder(appFolder);
+  const int listError = fs::ForEachName(folder, [&](std::string_view name) {
+    if (fs::IsTemporaryName(name)) return;
+    if (const auto stamp = IndexLineStamp(name))
+      if (fs::IsRegularFile(folder + std::string(name))) lines.emplace_back(folder + std::string(name), *stamp);
+  });
+  if (listError != 0 && !IsMissing(listError)) throw HistoryError("读取历史记录文件夹失败", folder, listError);
+  std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  return lines;
 }
 
 // A kill while a history file was being replaced leaves the temporary file
@@ -147,12 +152,20 @@ std::string HistoryLogPath(const std::string& appFolder, const std::string& stam
 std::string HistoryIndexPath(const std::string& appFolder) { return appFolder + std::string(kIndexName); }
 
 std::string FormatHistoryLine(const HistoryLine& line) {
-  if (IsPlainLine(line)) return line.OldFullPath + "|" + line.NewNameExt;
-  std::string out(1, kEscapedMarker);
-  AppendEscaped(out, line.OldFullPath);
-  out += '|';
-  AppendEscaped(out, line.NewNameExt);
+  std::string out;
+  AppendHistoryLine(out, line.OldFullPath, line.NewNameExt);
   return out;
+}
+
+void AppendHistoryLine(std::string& out, std::string_view oldFullPath, std::string_view newNameExt) {
+  if (IsPlainLine(oldFullPath, newNameExt)) {
+    ((out += oldFullPath) += '|') += newNameExt;
+    return;
+  }
+  out += kEscapedMarker;
+  AppendEscaped(out, oldFullPath);
+  out += '|';
+  AppendEscaped(out, newNameExt);
 }
 
 std::optional<HistoryLine> ParseHistoryLine(std::string_view text) {
@@ -180,8 +193,7 @@ bool IsUndoable(const HistoryLine& line) {
 }
 
 void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath, const HistoryLock& held) {
-  std::vector<std::pair<std::string, std::string>> lines;  // as read, and their stamps
-  ReadIndex(appFolder, [&](std::string_view line, std::string_view stamp) { lines.emplace_back(line, stamp); });
+  std::vector<std::pair<std::string, std::string>> lines = IndexLines(appFolder);  // as read, and their stamps
   // Each log keeps the line of its newest registration only; a line whose log
   // is not found stays, as that log may be back (see ForgetHistoryLog for what
   // takes a line out).
@@ -191,26 +203,30 @@ void RegisterHistoryLog(const std::string& appFolder, const std::string& logPath
   for (auto it = lines.rbegin(); it != lines.rend(); ++it)
     if (named.insert(it->second).second) kept.push_back(std::move(it->first));
   std::reverse(kept.begin(), kept.end());
-  RemoveStaleTemporaries(appFolder);
-  RemoveStaleTemporaries(HistoryFolder(appFolder));
+  RemoveHistoryTemporaries(appFolder, held);
   ReplaceTextFile(HistoryIndexPath(appFolder), kept, held);
 }
 
 void ForgetHistoryLog(const std::string& appFolder, const std::string& stamp, const HistoryLock& held) {
   std::vector<std::string> kept;
   bool named = false;
-  ReadIndex(appFolder, [&](std::string_view line, std::string_view lineStamp) {
+  for (auto& [line, lineStamp] : IndexLines(appFolder)) {
     if (lineStamp == stamp)
       named = true;
     else
-      kept.emplace_back(line);
-  });
+      kept.push_back(std::move(line));
+  }
   if (named) ReplaceTextFile(HistoryIndexPath(appFolder), kept, held);
+}
+
+void RemoveHistoryTemporaries(const std::string& appFolder, const HistoryLock&) {
+  RemoveStaleTemporaries(appFolder);
+  RemoveStaleTemporaries(HistoryFolder(appFolder));
 }
 
 std::vector<std::string> ListHistoryLogs(const std::string& appFolder) {
   std::vector<std::string> registered;
-  ReadIndex(appFolder, [&](std::string_view, std::string_view stamp) { registered.emplace_back(stamp); });
+  for (auto& line : IndexLines(appFolder)) registered.push_back(std::move(line.second));
   // A log registered again counts at its newest registration only.
   std::vector<bool> newest(registered.size());
   std::unordered_set<std::string_view> seen;  // views of the strings in registered, which stay in place
@@ -229,10 +245,39 @@ std::vector<std::string> ListHistoryLogs(const std::string& appFolder) {
   return stamps;
 }
 
+bool OpenHistoryLog(const std::string& appFolder, const std::string& stamp, fs::File& log) {
+  const std::string path = HistoryLogPath(appFolder, stamp);
+  const int error = log.OpenForReading(path);
+  if (IsMissing(error)) return false;
+  if (error != 0) throw HistoryError("读取历史记录文件失败", path, error);
+  return true;
+}
+
+void ForEachHistoryLine(
+    fs::File& log, const std::function<void(const HistoryLine& line, long long offset, std::size_t length)>& onLine,
+    long long from) {
+  const int error = fs::ForEachLineOf(
+      log, kMaxLineLength, std::numeric_limits<long long>::max(),
+      [&](std::string_view text, long long offset) {
+        if (auto line = ParseHistoryLine(text)) onLine(*line, offset, text.size());
+      },
+      from);
+  if (error != 0) throw HistoryError("读取历史记录文件失败", log.Path(), error);
+}
+
+std::string ReadHistoryTextAt(fs::File& log, long long offset, std::size_t length) {
+  std::string text(length, '\0');
+  std::size_t got = 0;
+  if (const int error = log.ReadAt(offset, text.data(), length, got))
+    throw HistoryError("读取历史记录文件失败", log.Path(), error);
+  text.resize(got);
+  return text;
+}
+
 void ReadHistoryLog(const std::string& appFolder, const std::string& stamp, std::vector<HistoryLine>& lines) {
-  ReadLines(HistoryLogPath(appFolder, stamp), kMaxLogSize, [&](std::string_view text) {
-    if (auto line = ParseHistoryLine(text)) lines.push_back(std::move(*line));
-  });
+  fs::File log;
+  if (!OpenHistoryLog(appFolder, stamp, log)) return;
+  ForEachHistoryLine(log, [&](const HistoryLine& line, long long, std::size_t) { lines.push_back(line); });
 }
 
 std::vector<HistoryLine> ReadHistoryLog(const std::string& appFolder, const std::string& stamp) {
@@ -241,32 +286,62 @@ std::vector<HistoryLine> ReadHistoryLog(const std::string& appFolder, const std:
   return lines;
 }
 
-void ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines, const HistoryLock&) {
-  fs::File file;
-  if (const int error = file.CreateTemporary(path)) throw HistoryError("创建历史记录文件失败", path, error);
-  std::string content;
-  for (const std::string& line : lines) (content += line) += kLineEnd;
-  int error = file.Write(content);
-  const char* failed = "写入历史记录文件失败";
-  if (error == 0 && (error = file.Sync())) failed = "保存历史记录文件失败";
-  if (error == 0 && (error = file.Close())) failed = "关闭历史记录文件失败";
-  if (error == 0 && (error = fs::ReplaceFile(file.Path(), path))) failed = "替换历史记录文件失败";
-  if (error == 0) return;
-  const HistoryError failure(failed, path, error);
-  if (const int removeError = fs::RemoveFile(file.Path()))
-    throw HistoryError(failure, HistoryError("删除临时文件失败", file.Path(), removeError));
+void ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines, const HistoryLock& held) {
+  TextFileReplacement replacement(path, held);
+  for (const std::string& line : lines) replacement.Add(line);
+  replacement.Commit();
+}
+
+namespace {
+constexpr std::size_t kReplacementBuffer = 64 << 10;
+}  // namespace
+
+TextFileReplacement::TextFileReplacement(const std::string& path, const HistoryLock&) : path_(path) {
+  if (const int error = file_.CreateTemporary(path)) throw HistoryError("创建历史记录文件失败", path, error);
+}
+
+void TextFileReplacement::Fail(const char* operation, int error) {
+  const HistoryError failure(operation, path_, error);
+  if (const int removeError = fs::RemoveFile(file_.Path()))
+    throw HistoryError(failure, HistoryError("删除临时文件失败", file_.Path(), removeError));
   throw failure;
 }
 
-HistoryLogWriter::HistoryLogWriter(const std::string& path, const HistoryLock&) {
-  if (const int error = file_.OpenForAppend(path)) throw HistoryError("打开历史记录文件失败", path, error);
+void TextFileReplacement::Add(std::string_view line) {
+  (buffer_ += line) += kLineEnd;
+  ++lines_;
+  if (buffer_.size() >= kReplacementBuffer) Flush();
 }
 
-void HistoryLogWriter::Write(const HistoryLine& line) {
-  sizeBeforeLast_ = file_.Size();
-  std::string text = FormatHistoryLine(line);
-  text += kLineEnd;
-  if (const int error = file_.Write(text)) {
+void TextFileReplacement::Flush() {
+  if (const int error = file_.Write(buffer_)) Fail("写入历史记录文件失败", error);
+  buffer_.clear();
+}
+
+void TextFileReplacement::Commit(fs::File* read) {
+  Flush();
+  if (const int error = file_.Sync()) Fail("保存历史记录文件失败", error);
+  if (const int error = file_.Close()) Fail("关闭历史记录文件失败", error);
+  if (read)
+    if (const int error = read->OpenForReading(file_.Path())) Fail("读取历史记录文件失败", error);
+  if (const int error = fs::ReplaceFile(file_.Path(), path_)) Fail("替换历史记录文件失败", error);
+}
+
+void TextFileReplacement::Discard() {
+  if (const int error = file_.Close()) Fail("关闭历史记录文件失败", error);
+  if (const int error = fs::RemoveFile(file_.Path())) throw HistoryError("删除临时文件失败", file_.Path(), error);
+}
+
+HistoryLogWriter::HistoryLogWriter(const std::string& path, const HistoryLock&) {
+  if (const int error = log_.Open(path)) throw HistoryError("打开历史记录文件失败", path, error);
+}
+
+void HistoryLogWriter::Write(std::string_view oldFullPath, std::string_view newNameExt) {
+  sizeBeforeLast_ = log_.Size();
+  text_.clear();
+  AppendHistoryLine(text_, oldFullPath, newNameExt);
+  text_ += kLineEnd;
+  if (const int error = log_.Append(text_)) {
     const HistoryError failure("写入历史记录文件失败", Path(), error);
     // A line cut short by a full disk would read back as a wrong name.
     try {
@@ -281,21 +356,19 @@ void HistoryLogWriter::Write(const HistoryLine& line) {
 void HistoryLogWriter::Unwrite() { TakeBackLast(); }
 
 void HistoryLogWriter::TakeBackLast() {
-  long long onDisk = 0;
-  if (const int error = file_.SizeOnDisk(onDisk)) throw HistoryError("写入历史记录文件失败", Path(), error);
-  if (onDisk != file_.Size()) throw HistoryError("写入历史记录文件失败", Path(), "文件已被其他程序写入，未作截断");
-  if (const int error = file_.Truncate(sizeBeforeLast_)) throw HistoryError("写入历史记录文件失败", Path(), error);
+  if (const int error = log_.TakeBack(sizeBeforeLast_)) throw HistoryError("写入历史记录文件失败", Path(), error);
 }
 
 void HistoryLogWriter::Abandon() {
-  if (const int error = file_.Close()) throw HistoryError("关闭历史记录文件失败", Path(), error);
-  if (!file_.Created() || file_.Size() != 0) return;
+  if (const int error = log_.Close()) throw HistoryError("关闭历史记录文件失败", Path(), error);
+  if (!log_.Created() || log_.Size() != 0) return;
   if (const int error = fs::RemoveFile(Path())) throw HistoryError("删除历史记录文件失败", Path(), error);
 }
 
 void HistoryLogWriter::Close() {
-  if (const int error = file_.Sync()) throw HistoryError("保存历史记录文件失败", Path(), error);
-  if (const int error = file_.Close()) throw HistoryError("关闭历史记录文件失败", Path(), error);
+  if (const int error = log_.Finish()) throw HistoryError("写入历史记录文件失败", Path(), error);
+  if (const int error = log_.Sync()) throw HistoryError("保存历史记录文件失败", Path(), error);
+  if (const int error = log_.Close()) throw HistoryError("关闭历史记录文件失败", Path(), error);
 }
 
 }  // namespace quenlo

@@ -149,17 +149,31 @@ void PlanConflicts::Recheck(const RenameList& list) {
         listedBefore[id] = true;
       });
 
-  const RunOrder order(list);
-  for (std::size_t step = 0; step < count; ++step) {
-    const std::size_t pos = order[step];
+  // The run waits for a listed file to leave the path an entry plans: which
+  // entry that is follows from the numbering (the entry whose old path has
+  // the number of the planned one).
+  std::vector<std::uint32_t> holders(count, kNoHolder);
+  for (std::size_t pos = 0; pos < count; ++pos)
+    if (newId[pos] != kNone && newId[pos] != oldId[pos] && holder[newId[pos]] != kNone)
+      holders[pos] = holder[newId[pos]] >> 1;
+  const RunOrder order(list, holders);
+  for (std::size_t step = 0; step < order.Count(); ++step) {
+    const auto [pos, kind] = order[step];
     if (newId[pos] == kNone || newId[pos] == oldId[pos]) continue;  // stays where it is: clear
+    const auto leaveOldPath = [&] {
+      if (oldId[pos] != kNone && holder[oldId[pos]] == pos << 1) holder[oldId[pos]] = kNone;
+    };
+    if (kind == StepKind::ToTemporary) {  // out of the way, to come back in its turn
+      leaveOldPath();
+      continue;
+    }
     std::uint32_t& target = holder[newId[pos]];
     if (target != kNone) {
       // Taken: this entry's file stays, and so its old path stays taken.
       marks_[pos] = (target & ~kListedBit) | ((target & 1) ? 0 : kListedBit);
       continue;
     }
-    if (oldId[pos] != kNone && holder[oldId[pos]] == pos << 1) holder[oldId[pos]] = kNone;
+    if (kind == StepKind::Rename) leaveOldPath();
     target = static_cast<std::uint32_t>(pos << 1 | 1);
     // A path that a listed file left earlier in the run is free on disk
     // too; any other free path is looked up when the row is shown.

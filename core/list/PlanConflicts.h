@@ -31,8 +31,10 @@ struct Conflict {
 //
 // The list is checked against itself in bulk, by playing the run in memory:
 // in the run's order (RunOrder), an entry gets its new path when no file has
-// it at that moment, which frees its old path. So a chain that the run completes is
-// no conflict, and a swap or a chain it cannot complete is one. An entry whose
+// it at that moment, which frees its old path. So a chain, a swap or a
+// rotation, which the run completes, is no conflict, while two entries that
+// plan one path, or a ring of names one of which a third entry plans too, are
+// conflicts. An entry whose
 // new path is its old path never conflicts; one whose planned name is no file
 // name is refused by the run and so keeps its old path.
 //

@@ -191,8 +191,10 @@ ClashResolution ResolveClashes(RenameList& list, ClashSuffix suffix) {
 
   const RunOrder order(list);
   std::string numbered, path;
-  for (std::size_t step = 0; step < count; ++step) {
-    const std::size_t pos = order[step];
+  for (std::size_t step = 0; step < order.Count(); ++step) {
+    // The entry that opens a ring of names has a second step: it is numbered once.
+    if (order[step].kind == StepKind::FromTemporary) continue;
+    const std::size_t pos = order[step].pos;
     if (!clashing[pos]) continue;
     RenameEntry& e = list.EntryAt(pos);
     const std::string_view folder = e.Location.view();

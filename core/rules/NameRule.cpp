@@ -1,9 +1,13 @@
 #include "core/rules/NameRule.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <utility>
 
 #include "core/list/PlannedName.h"
+#include "core/util/HugePageAllocator.h"
 #include "core/util/ParallelWork.h"
 
 namespace quenlo {
@@ -74,6 +78,111 @@ RuleOutcome& RuleOutcome::operator+=(const RuleOutcome& other) {
   }
   return *this;
 }
+
+namespace {
+
+// Huge pages where the room is large: a plan over a million names that
+// changes them all then takes a few dozen page faults, not tens of thousands.
+using NameRoom = HugePageAllocator<NameAndExt>;
+
+const NameAndExt kNoName;
+
+// The large room a plan gave up last, kept for the next one: a preview plans
+// the same list again at every change of a rule's options, and fresh room
+// costs the kernel's zeroing of it each time. Small rooms (the rows a preview
+// shows first) come and go through the allocator as usual.
+class SpareRoom {
+ public:
+  ~SpareRoom() { Free(room_, size_); }
+
+  // Room for at least count names: the spare one when it fits and is not
+  // much larger.
+  NameAndExt* Take(std::size_t count, std::size_t& size) {
+    if (IsLarge(count)) {
+      const std::lock_guard<std::mutex> lock(lock_);
+      if (room_ && size_ >= count && size_ / 2 <= count) {
+        size = std::exchange(size_, 0);
+        return std::exchange(room_, nullptr);
+      }
+    }
+    size = count;
+    return count ? NameRoom().allocate(count) : nullptr;
+  }
+
+  void GiveBack(NameAndExt* room, std::size_t size) {
+    if (IsLarge(size)) {
+      const std::lock_guard<std::mutex> lock(lock_);
+      std::swap(room, room_);
+      std::swap(size, size_);
+    }
+    Free(room, size);
+  }
+
+ private:
+  static bool IsLarge(std::size_t count) { return count * sizeof(NameAndExt) >= NameRoom::kHugePage; }
+  static void Free(NameAndExt* room, std::size_t size) {
+    if (room) NameRoom().deallocate(room, size);
+  }
+
+  std::mutex lock_;
+  NameAndExt* room_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+SpareRoom& Spare() {
+  static SpareRoom spare;
+  return spare;
+}
+
+}  // namespace
+
+RulePlan::RulePlan(std::size_t first, std::size_t count)
+    : first_(first), count_(count), names_(Spare().Take(count, room_)), states_(count, kUnbuilt) {}
+
+RulePlan::RulePlan(RulePlan&& other) noexcept
+    : Outcome(std::move(other.Outcome)),
+      first_(other.first_),
+      count_(std::exchange(other.count_, 0)),
+      names_(std::exchange(other.names_, nullptr)),
+      room_(std::exchange(other.room_, 0)),
+      states_(std::move(other.states_)) {}
+
+RulePlan& RulePlan::operator=(RulePlan&& other) noexcept {
+  if (this != &other) {
+    Release();
+    Outcome = std::move(other.Outcome);
+    first_ = other.first_;
+    count_ = std::exchange(other.count_, 0);
+    names_ = std::exchange(other.names_, nullptr);
+    room_ = std::exchange(other.room_, 0);
+    states_ = std::move(other.states_);
+  }
+  return *this;
+}
+
+RulePlan::~RulePlan() { Release(); }
+
+void RulePlan::Release() noexcept {
+  if (!names_) return;
+  for (std::size_t i = 0; i < count_; ++i)
+    if (states_[i] != kUnbuilt) std::destroy_at(names_ + i);
+  Spare().GiveBack(std::exchange(names_, nullptr), room_);
+}
+
+NameAndExt& RulePlan::Built(std::size_t pos) {
+  char& state = states_[pos - first_];
+  if (state == kUnbuilt) {
+    std::construct_at(names_ + (pos - first_));
+    state = kBuilt;
+  }
+  return names_[pos - first_];
+}
+
+const NameAndExt& RulePlan::At(std::size_t pos) const {
+  return states_[pos - first_] == kUnbuilt ? kNoName : names_[pos - first_];
+}
+
+NameAndExt& RulePlan::At(std::size_t pos) { return Built(pos); }
 
 RulePlan PlanRule(const RenameList& list, const StartNames& start, const EntryRule& rule, const Progress& progress,
                   const StopRequest& stop) {

@@ -115,34 +115,50 @@ struct EntryRule {
 };
 
 // The new planned names a rule gives the entries at positions First() to
-// First() + Count() - 1 of a list, before the list changes.
+// First() + Count() - 1 of a list, before the list changes. It builds a name
+// only for an entry the rule changes: room for the others is reserved, never
+// touched, so a plan over a million entries costs what its changes cost.
 class RulePlan {
  public:
-  RulePlan(std::size_t first, std::size_t count) : first_(first), names_(count), changes_(count, 0) {}
-  RulePlan(RulePlan&&) = default;
-  RulePlan& operator=(RulePlan&&) = default;
+  RulePlan(std::size_t first, std::size_t count);
+  RulePlan(RulePlan&& other) noexcept;
+  RulePlan& operator=(RulePlan&& other) noexcept;
+  ~RulePlan();
 
   std::size_t First() const { return first_; }
-  std::size_t Count() const { return names_.size(); }
-  bool Changes(std::size_t pos) const { return changes_[pos - first_] != 0; }
-  const NameAndExt& At(std::size_t pos) const { return names_[pos - first_]; }
-  NameAndExt& At(std::size_t pos) { return names_[pos - first_]; }
+  std::size_t Count() const { return count_; }
+  bool Changes(std::size_t pos) const { return states_[pos - first_] == kChanges; }
+  // The entry's new planned name where Changes(pos) (after CommitPlan, the
+  // name it had); empty for an entry the rule leaves.
+  const NameAndExt& At(std::size_t pos) const;
+  NameAndExt& At(std::size_t pos);
   // Takes name (leaving it empty); entries at distinct positions may be set
   // from several threads at once.
   void Set(std::size_t pos, NameAndExt& name) {
-    names_[pos - first_].Name.swap(name.Name);
-    names_[pos - first_].Ext.swap(name.Ext);
+    NameAndExt& slot = Built(pos);
+    slot.Name.swap(name.Name);
+    slot.Ext.swap(name.Ext);
     name.Name.clear();
-    changes_[pos - first_] = 1;
+    states_[pos - first_] = kChanges;
   }
-  void Drop(std::size_t pos) { changes_[pos - first_] = 0; }
+  void Drop(std::size_t pos) {
+    if (Changes(pos)) states_[pos - first_] = kBuilt;
+  }
 
   RuleOutcome Outcome;
 
  private:
+  // Not vector<bool>: threads set neighbouring entries.
+  enum State : char { kUnbuilt, kBuilt, kChanges };
+
+  NameAndExt& Built(std::size_t pos);
+  void Release() noexcept;
+
   std::size_t first_;
-  std::vector<NameAndExt> names_;
-  std::vector<char> changes_;  // not vector<bool>: threads set neighbouring entries
+  std::size_t count_;
+  NameAndExt* names_;  // room for room_ names, built where states_ says so
+  std::size_t room_;
+  std::vector<char> states_;
 };
 
 // Works out the rule for every entry of list from start, with its Finish.

@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/list/PlannedName.h"
-
 namespace quenlo {
 
 namespace {
@@ -44,18 +42,20 @@ bool Pad(std::string_view name, std::size_t digits, PaddedNumbers which, std::st
 
 }  // namespace
 
-std::size_t ApplyNumberPadding(RenameList& list, std::size_t digits, PaddedNumbers which) {
-  std::size_t kept = 0;
-  std::string padded;
-  for (std::size_t pos = 0; pos < list.Count(); ++pos) {
-    RenameEntry& entry = list.EntryAt(pos);
-    if (!Pad(entry.NewName, digits, which, padded)) continue;
-    if (IsSoundRuleResult(padded, entry.NewExt))
-      entry.NewName.swap(padded);
-    else
-      ++kept;
-  }
-  return kept;
+EntryRule NumberPaddingRule(const NumberPaddingOptions& options) {
+  EntryRule rule;
+  rule.MakeNamer = Namers([options] {
+    return [options](const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
+                     RuleOutcome&) {
+      return Pad(name, options.Digits, options.Which, out.Name) ? Renamed::Name : Renamed::No;
+    };
+  });
+  return rule;
+}
+
+RuleOutcome ApplyNumberPadding(RenameList& list, const NumberPaddingOptions& options, const Progress& progress,
+                               const StopRequest& stop) {
+  return ApplyRule(list, NumberPaddingRule(options), progress, stop);
 }
 
 }  // namespace quenlo

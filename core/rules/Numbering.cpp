@@ -1,31 +1,9 @@
 #include "core/rules/Numbering.h"
 
-#include <charconv>
-
 #include "core/list/PlannedName.h"
+#include "core/text/IntegerText.h"
 
 namespace quenlo {
-
-namespace {
-
-// Enough for every digit of a 32-bit magnitude.
-constexpr std::size_t kMaxDigits = 10;
-
-// Appends the decimal form of number with at least digits digits; the plain
-// form is the padded form with one digit.
-void AppendPaddedNumber(std::string& out, std::int32_t number, std::int32_t digits) {
-  // The magnitude in unsigned arithmetic, so that -2147483648 has one too.
-  const std::uint32_t bits = static_cast<std::uint32_t>(number);
-  const std::uint32_t magnitude = number < 0 ? 0u - bits : bits;
-  char buffer[kMaxDigits];
-  const auto length = static_cast<std::size_t>(std::to_chars(buffer, buffer + kMaxDigits, magnitude).ptr - buffer);
-  if (number < 0) out.push_back('-');
-  const std::size_t wanted = digits > 0 ? static_cast<std::size_t>(digits) : 0;
-  if (wanted > length) out.append(wanted - length, '0');
-  out.append(buffer, length);
-}
-
-}  // namespace
 
 EntryRule NumberingRule(const NumberingOptions& options) {
   EntryRule rule;

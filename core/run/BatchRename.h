@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "core/history/HistoryLock.h"
 #include "core/list/RenameList.h"
@@ -13,12 +14,20 @@ namespace quenlo {
 inline constexpr const char* kStatusSourceMissing = "失败：原文件不存在";
 inline constexpr const char* kStatusRenameFailed = "失败";
 
+// A hidden name in the folder of path that nothing has, where the run puts a
+// file while the others of its ring of names take theirs; and whether a name
+// is one of them. No user names a file so: a file found under such a name is
+// one the run put there.
+std::string FreeTemporaryPath(const std::string& path);
+bool IsTemporaryOfARing(std::string_view name);
+
 // Gives the file or folder of every entry its NewFullPath by the rename rule,
 // in RunOrder: from the bottom row up, each folder after the entries inside
-// it. Entries left inside a renamed folder get its new path as their
-// Location. The history is held from the start to the end; the
-// log of now's stamp under appFolder is registered in the index before the
-// first rename. Each success leaves the list and is logged; every other entry
+// it, each entry after the file that holds its planned path, and a ring of
+// names through one temporary name, logged like any rename. Entries left
+// inside a renamed folder get its new path as their Location. The history is
+// held from the start to the end; the log of now's stamp under appFolder is
+// registered in the index before the first rename. Each success leaves the list and is logged; every other entry
 // gets a failure text in Status and the system's error in FailureError (ENOENT
 // for a missing file). An entry whose planned name is no file name is not
 // tried: it fails with the fault in FailureFault and is not logged. progress

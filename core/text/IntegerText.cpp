@@ -1,5 +1,7 @@
 #include "core/text/IntegerText.h"
 
+#include <charconv>
+
 #include "core/text/Text.h"
 
 namespace quenlo {
@@ -71,6 +73,19 @@ std::optional<std::int32_t> ReadIntegerText(std::string_view text) {
   if (negative) return static_cast<std::int32_t>(0u - *magnitude);
   if (*magnitude > 2147483647u) return std::nullopt;
   return static_cast<std::int32_t>(*magnitude);
+}
+
+void AppendPaddedNumber(std::string& out, std::int32_t number, std::int32_t digits) {
+  // The magnitude in unsigned arithmetic, so that -2147483648 has one too.
+  const std::uint32_t bits = static_cast<std::uint32_t>(number);
+  const std::uint32_t magnitude = number < 0 ? 0u - bits : bits;
+  constexpr std::size_t kMaxDigits = 10;  // every digit of a 32-bit magnitude
+  char buffer[kMaxDigits];
+  const auto length = static_cast<std::size_t>(std::to_chars(buffer, buffer + kMaxDigits, magnitude).ptr - buffer);
+  if (number < 0) out.push_back('-');
+  const std::size_t wanted = digits > 0 ? static_cast<std::size_t>(digits) : 0;
+  if (wanted > length) out.append(wanted - length, '0');
+  out.append(buffer, length);
 }
 
 }  // namespace quenlo

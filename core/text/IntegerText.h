@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quenlo {
@@ -13,5 +14,10 @@ namespace quenlo {
 // number is a 32-bit pattern taken as a signed value, so $FFFFFFFF is -1, and a
 // minus sign negates it in two's complement. Anything else is refused.
 std::optional<std::int32_t> ReadIntegerText(std::string_view text);
+
+// Appends the decimal form of number with at least digits digits, a minus
+// sign in front of the zeros; the plain form is the padded form with one
+// digit.
+void AppendPaddedNumber(std::string& out, std::int32_t number, std::int32_t digits);
 
 }  // namespace quenlo

@@ -95,10 +95,10 @@ class PlanMarksTest : public QObject {
     RenameByHand(f, 2, "x.txt");
     QCOMPARE(Look(f, 2), Marked(QStringLiteral("目标位置已有同名文件")));
 
-    f.window.LvFilesColumnClick(0);  // descending by old name: c, b, a; now a.txt comes first
+    f.window.LvFilesColumnClick(0);  // descending by old name: c, b, a; a.txt still waits for b.txt to move
     QCOMPARE(Look(f, 0), Marked(QStringLiteral("目标位置已有同名文件")));
     QCOMPARE(Look(f, 1), kClear);
-    QCOMPARE(Look(f, 2), Marked(QStringLiteral("目标位置已被“b.txt”占用")));
+    QCOMPARE(Look(f, 2), kClear);
 
     RenameByHand(f, 0, "y.txt");
     QCOMPARE(Look(f, 0), Marked(QStringLiteral("与“b.txt”的新文件名相同")));

@@ -54,11 +54,11 @@ class TFrmMainTest : public QObject {
   void toolbarHasItsButtonsHintsAndPicturesInOrder() {
     MainWindowFixture f;
     const QStringList expected = {
-        "ToolButton1:添加文件",   "ToolButton20:添加文件夹", "ToolButton8:文件过虑",   "ToolButton10:清空",
-        "ToolButton16:|",         "ToolButton2:数字编号",    "ToolButton3:修改扩展名", "ToolButton4:前缀后缀",
-        "ToolButton5:字符替换",   "ToolButton6:手动修改",    "ToolButton7:字符大小写", "ToolButton18:修复乱码文件名",
-        "ToolButton19:中文转换",  "ToolButton11:重置",       "ToolButton15:|",         "ToolButton12:执行",
-        "ToolButton9:撤消重命名", "ToolButton17:|",          "ToolButton14:官方主页"};
+        "ToolButton1:添加文件",  "ToolButton20:添加文件夹", "ToolButton8:文件过虑",   "ToolButton10:清空",
+        "ToolButton16:|",        "ToolButton2:数字编号",    "ToolButton3:修改扩展名", "ToolButton4:前缀后缀",
+        "ToolButton5:字符替换",  "ToolButton6:手动修改",    "ToolButton7:字符大小写", "ToolButton18:修复乱码文件名",
+        "ToolButton19:中文转换", "ToolButton21:按模板命名", "ToolButton11:重置",      "ToolButton15:|",
+        "ToolButton12:执行",     "ToolButton9:撤消重命名",  "ToolButton17:|",         "ToolButton14:官方主页"};
     auto* bar = f.window.findChild<QToolBar*>("ToolBar1");
     QStringList actual;
     for (QAction* a : bar->actions()) {
@@ -101,6 +101,7 @@ class TFrmMainTest : public QObject {
                                   "MenuEdit_Repair=修复乱码文件名(&G)...",
                                   "MenuEdit_Chinese=中文转换(&Z)...",
                                   "MenuEdit_DateTime=日期时间命名(&D)...",
+                                  "MenuEdit_Template=按模板命名(&T)...",
                                   "MenuEdit_ImportNames=从列表导入新名称(&L)...",
                                   "MenuEdit_PadNumbers=数字补零(&0)...",
                                   "MenuEdit_ResolveClashes=解决重名(&U)...",
@@ -141,7 +142,7 @@ class TFrmMainTest : public QObject {
 
     f.AddNumbered(3);
     QCOMPARE(EnabledItems(f.Open("MenuFile")).size(), 6);
-    QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 14);
+    QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 15);
     QCOMPARE(EnabledItems(f.Open("MenuExec")).size(), 3);
     QCOMPARE(EnabledItems(f.Open("PMenu")),
              (QStringList{"PMenu_Filter", "PMenu_Clear", "PMenu_Num", "PMenu_Replace", "PMenu_Prefix", "PMenu_Capital",

@@ -15,6 +15,7 @@
 #include "dialogs/UFrmNewExt.h"
 #include "dialogs/UFrmNum.h"
 #include "dialogs/UFrmReplace.h"
+#include "dialogs/UFrmTemplate.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestDir.h"
 
@@ -62,7 +63,9 @@ class AccessibleNamesTest : public QObject {
                 {"TFrmInsertDelete", "TxtCount", QStringLiteral("删除的个数")},
                 {"TFrmInsertDelete", "TxtPosition", QStringLiteral("位置")},
                 {"TFrmDateTime", "CmbFormat", QStringLiteral("格式")},
-                {"TFrmDateTime", "ChbNumberSame", QStringLiteral("依次加上 _1、_2…")}};
+                {"TFrmDateTime", "ChbNumberSame", QStringLiteral("依次加上 _1、_2…")},
+                {"TFrmTemplate", "CmbTemplate", QStringLiteral("模板")},
+                {"TFrmTemplate", "CmbTagEncoding", QStringLiteral("标签编码")}};
     for (const auto& row : rows)
       QTest::newRow(QByteArray(row.dialog) + "." + row.control) << row.dialog << row.control << row.name;
   }
@@ -84,7 +87,8 @@ class AccessibleNamesTest : public QObject {
         {"TFrmAddFolder", [&] { return std::make_unique<TFrmAddFolder>(ui); }},
         {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseConversionOptions{}); }},
         {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }},
-        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui, list); }}};
+        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui, list); }},
+        {"TFrmTemplate", [&] { return std::make_unique<TFrmTemplate>(ui, list, TemplateChoice{}, TagSource{}); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);
     QVERIFY(w);

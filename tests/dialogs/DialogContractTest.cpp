@@ -22,6 +22,7 @@
 #include "dialogs/UFrmNewExt.h"
 #include "dialogs/UFrmNum.h"
 #include "dialogs/UFrmReplace.h"
+#include "dialogs/UFrmTemplate.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestDir.h"
 
@@ -64,6 +65,12 @@ const DialogCase kDialogs[] = {
     {"修改扩展名", Make<TFrmNewExt>(), "BtnOK", false},
     {"数字编号", Make<TFrmNum>(), "BtnOK", false},
     {"字符替换", Make<TFrmReplace>(), "BtnOK", false},
+    {"按模板命名",
+     [](Interaction& ui, const std::string&) {
+       static const RenameList empty;  // nothing to read: the dialog needs no tag source
+       return std::make_unique<TFrmTemplate>(ui, empty, TemplateChoice{}, TagSource{});
+     },
+     "BtnOK", false},
     {"撤消重命名", [](Interaction& ui, const std::string& app) { return std::make_unique<TFrmHistory>(ui, app); },
      nullptr, false},
     {"关于", Make<TFrmAbout>(), "BtnOK", true},

@@ -115,8 +115,8 @@ class NameListDialogsTest : public QObject {
     d.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(d.result() == QDialog::Accepted, accepted);
     if (accepted) {
-      QCOMPARE(d.Digits, digits.toULongLong());
-      QCOMPARE(d.Which, PaddedNumbers::All);
+      QCOMPARE(d.Options.Digits, digits.toULongLong());
+      QCOMPARE(d.Options.Which, PaddedNumbers::All);
     } else {
       QCOMPARE(ui.messages.back().text, QStringLiteral("位数不正确，请重新输入 1 到 255 之间的整数。"));
     }

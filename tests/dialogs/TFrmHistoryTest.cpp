@@ -154,6 +154,84 @@ class TFrmHistoryTest : public QObject {
     QVERIFY(Rows(d).isEmpty());
   }
 
+  // The line under the list tells what the chosen run renamed and where, and
+  // after an undo how many files got their old names back.
+  void theLineUnderTheListTellsWhatTheRunDidAndWhatTheUndoRestored() {
+    HistoryFixture f;
+    f.Run(kFirst, {{"a", "x"}, {"b", "y"}});
+    RenameList inside;  // a second run within the same second, in a folder below
+    inside.AddFiles({f.dir.Touch("files/sub/c", "c")});
+    inside.EntryAt(0).NewName = "z";
+    BatchRenameFiles(inside, f.app, kFirst);
+    TFrmHistory d(f.ui, f.app);
+    auto* line = d.findChild<QLabel*>("LblStatus");
+    QVERIFY(line->text().isEmpty());
+    Choose(d, 0);
+    const QString files = QString::fromStdString(f.dir.Path("files"));
+    QCOMPARE(line->text(), QStringLiteral("共 3 个文件，位于 %1 等 2 个文件夹").arg(files));
+    std::filesystem::remove(f.dir.Path("files/y"));
+    f.ui.answers.push_back(true);
+    Click(d, "BtnReturn");
+    QCOMPARE(line->text(), QStringLiteral("已恢复 2 个文件的原文件名，1 个失败"));
+    Choose(d, 0);
+    QCOMPARE(line->text(), QStringLiteral("共 1 个文件，位于 %1").arg(files));
+  }
+
+  // Undoing the older of two runs that renamed the same files: every row
+  // names the later run to undo first, and the log keeps every line, so the
+  // next opening offers it again and undoes it once the later run is undone.
+  void rowsRenamedByALaterRunNameItAndTheirLogIsOfferedAgain() {
+    HistoryFixture f;
+    f.Run(kFirst, {{"a", "x"}, {"b", "y"}});
+    RenameList again;
+    f.Plan(again, {{"x", "x2"}, {"y", "y2"}}, false);
+    BatchRenameFiles(again, f.app, kFirst + 60);
+    const QString older = QString::fromStdString(HistoryStamp(kFirst));
+    const QString newer = QString::fromStdString(HistoryStamp(kFirst + 60));
+    {
+      TFrmHistory d(f.ui, f.app);
+      Choose(d, 1);
+      f.ui.answers.push_back(true);
+      Click(d, "BtnReturn");
+      const QString later = QString::fromUtf8(kUndoStatusRenamedLater) + newer;
+      QCOMPARE(later, QStringLiteral("失败：文件已被之后的重命名改名，请先撤消 ") + newer);
+      QCOMPARE(Rows(d), (QStringList{"b|y|" + later, "a|x|" + later}));
+      QCOMPARE(d.findChild<QLabel*>("LblStatus")->text(), QStringLiteral("已恢复 0 个文件的原文件名，2 个失败"));
+    }
+    TFrmHistory d(f.ui, f.app);
+    QCOMPARE(Times(d), (QStringList{newer, older}));
+    Choose(d, 0);
+    f.ui.answers.push_back(true);
+    Click(d, "BtnReturn");
+    QVERIFY(Rows(d).isEmpty());
+    Choose(d, 1);
+    QCOMPARE(Rows(d), (QStringList{"b|y|", "a|x|"}));
+    f.ui.answers.push_back(true);
+    Click(d, "BtnReturn");
+    QVERIFY(Rows(d).isEmpty());
+    QCOMPARE(f.Content("a") + f.Content("b"), std::string("ab"));
+    TFrmHistory reopened(f.ui, f.app);
+    QVERIFY(Times(reopened).isEmpty());
+  }
+
+  // A long folder gives up the middle of its path, keeping its start and its
+  // own name.
+  void aLongFolderIsShortenedInTheMiddle() {
+    HistoryFixture f;
+    const std::string deep = "files/" + std::string(120, 'd') + "/" + std::string(120, 'e') + "/音樂";
+    const std::string file = f.dir.Touch(deep + "/a", "a");
+    RenameList list;
+    list.AddFiles({file});
+    list.EntryAt(0).NewName = "b";
+    BatchRenameFiles(list, f.app, kFirst);
+    TFrmHistory d(f.ui, f.app);
+    Choose(d, 0);
+    const QString text = d.findChild<QLabel*>("LblStatus")->text();
+    QVERIFY2(text.startsWith(QStringLiteral("共 1 个文件，位于 /")) && text.endsWith(QStringLiteral("/音樂")) &&
+                 text.contains(QChar(0x2026)),
+             qPrintable(text));
+  }
+
   // A row that could not be undone tells why in its tooltip.
   void failedRowsTellWhyInTheirTooltips() {
     HistoryFixture f;

@@ -3,7 +3,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "dialogs/UFrmProgress.h"
@@ -145,6 +149,35 @@ class TFrmProgressTest : public QObject {
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(f.panel.text(), QStringLiteral(" 6 个文件"));
+  }
+
+  // Work on a thread of its own: this thread shows its steps and takes 停止
+  // to it; an error it ends with comes here.
+  void workApartIsShownAndStoppedFromHere() {
+    ScriptedInteraction ui;
+    ui.clock = ThirdOfASecondPerRead();
+    const WhenProgressWindowOpens person(
+        [](TFrmProgress& window) { QTest::mouseClick(window.findChild<QPushButton*>("BtnStop"), Qt::LeftButton); });
+    std::atomic<bool> apart = false;
+    std::size_t tried = 0;
+    const auto work = [&](const Progress& step, const StopRequest& stop) {
+      apart = QThread::currentThread() != qApp->thread();
+      for (; tried < 10'000 && !stop(); ++tried) {
+        step(tried, 10'000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    };
+    QVERIFY(!RunStoppableApart(ui, nullptr, QStringLiteral("正在读取文件信息"), nullptr, work));
+    QVERIFY(person.Came());
+    QVERIFY(apart);
+    QVERIFY(tried < 10'000);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, RunStoppableApart(ui, nullptr, QStringLiteral("正在读取文件信息"),
+                                                                   nullptr, [](const Progress&, const StopRequest&) {
+                                                                     throw std::runtime_error("helper missing");
+                                                                   }));
   }
 };
 

@@ -31,6 +31,7 @@ png_size() {
 # kind, path under the prefix, and what the kind checks.
 expected=(
   "program lib/quenlo-rename/quenlo-rename"
+  "program lib/quenlo-rename/quenlo-tag-reader"
   "link    bin/quenlo-rename ../lib/quenlo-rename/quenlo-rename"
   "entry   share/applications/quenlo-rename.desktop"
   "action  share/kio/servicemenus/quenlo-rename.desktop"

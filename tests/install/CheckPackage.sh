@@ -20,6 +20,7 @@ fail() {
 contents="$(dpkg-deb -c "$deb" | awk '{ $2 = $3 = $4 = $5 = ""; print }' | tr -s ' ')"
 for row in \
   "-rwxr-xr-x ./usr/lib/quenlo-rename/quenlo-rename" \
+  "-rwxr-xr-x ./usr/lib/quenlo-rename/quenlo-tag-reader" \
   "lrwxrwxrwx ./usr/bin/quenlo-rename -> ../lib/quenlo-rename/quenlo-rename" \
   "-rw-r--r-- ./usr/share/applications/quenlo-rename.desktop" \
   "-rwxr-xr-x ./usr/share/kio/servicemenus/quenlo-rename.desktop" \
@@ -45,7 +46,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # The fixed dependency and those that dpkg-shlibdeps found in the program.
 depends="$(field Depends)"
 for needed in qt6-translations-l10n libopencc-data rime-data-luna-pinyin rime-data-terra-pinyin libopencc1.1 \
-  libqt6widgets6 libicu libc6 libexiv2; do
+  libqt6widgets6 libicu libc6 libexiv2 libtag1v5; do
   grep -q -- "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 

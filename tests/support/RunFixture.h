@@ -89,10 +89,10 @@ struct RunFixture {
     quenlo::BatchRenameFiles(list, app, when);
     trip.afterRun = Snapshot();
     trip.left = list.Count();
-    const std::string stamp = quenlo::HistoryStamp(when);
-    std::vector<quenlo::UndoRow> rows = quenlo::UndoRowsOf(quenlo::ReadHistoryLog(app, stamp));
-    for (const quenlo::UndoRow& row : rows) trip.logged.push_back(row.OldNameExt());
-    trip.undone = quenlo::UndoRows(rows, app, stamp) && rows.empty();
+    quenlo::UndoLog rows(app, quenlo::HistoryStamp(when));
+    rows.Read();
+    for (std::size_t row = 0; row < rows.Count(); ++row) trip.logged.push_back(quenlo::OldNameExt(rows.Line(row)));
+    trip.undone = rows.Undo() && rows.Count() == 0;
     trip.afterUndo = Snapshot();
     return trip;
   }

@@ -94,8 +94,9 @@ TEST(HistoryHomeTest, ARunCreatesAMissingHomePrivatelyAndItsRunCanBeUndone) {
 
   const std::string stamp = HistoryStamp(kNow);
   ASSERT_EQ(ListHistoryLogs(fallback), std::vector<std::string>{stamp});
-  std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(fallback, stamp));
-  ASSERT_TRUE(UndoRows(rows, fallback, stamp));
+  UndoLog rows(fallback, stamp);
+  rows.Read();
+  ASSERT_TRUE(rows.Undo());
   EXPECT_EQ(f.Content("a.txt"), "a.txt");
 }
 

@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "core/fs/File.h"
 #include "core/history/History.h"
 #include "core/history/HistoryLock.h"
+#include "core/run/Undo.h"
 #include "core/text/Text.h"
 #include "support/ChildProcess.h"
 #include "support/FaultInjection.h"
@@ -274,35 +276,74 @@ TEST(HistoryLockTest, ALockFileThatCannotBeOpenedIsAHistoryErrorNamingIt) {
   EXPECT_EQ(dir.Read("elsewhere/target"), "kept");
 }
 
+// Reads one byte from fd, waiting at most ten seconds; '?' when none came.
+char ReadByte(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  char byte = '?';
+  if (::poll(&ready, 1, 10000) != 1 || ::read(fd, &byte, 1) != 1) return '?';
+  return byte;
+}
+
 // A window that takes the history again as soon as it lets go (runs back to
-// back) must not keep another one waiting: each wait ends with the history
-// when the hold under way ends, though the other takes it back within
-// microseconds, far too soon for a waiter that only looks from time to time.
-TEST(HistoryLockTest, AWaiterGetsTheHistoryFromAHolderThatTakesItBackAtOnce) {
+// back) must not keep another one waiting: a waiter that has queued gets the
+// history when the hold under way ends. The steps are handed over through
+// pipes, not timed: once the waiter has found the lock taken, the holder lets
+// go and at once tries to take it back, and tells whether it had to queue
+// behind the waiter ('q') or took it back ('t'), keeping it then until the
+// test ends. Only then does the waiter try again.
+TEST(HistoryLockTest, AQueuedWaiterGetsTheHistoryBeforeAHolderThatTakesItBackAtOnce) {
   TestDir dir;
-  int stop[2];
-  ASSERT_EQ(::pipe(stop), 0);
+  int toHolder[2];
+  int fromHolder[2];
+  ASSERT_EQ(::pipe(toHolder), 0);
+  ASSERT_EQ(::pipe(fromHolder), 0);
   const pid_t holder = StartChild([&] {
-    ::close(stop[1]);
-    for (pollfd done{stop[0], POLLIN, 0}; ::poll(&done, 1, 0) == 0;) {
-      const HistoryLock lock(dir.Path(), std::chrono::seconds(10));
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::close(toHolder[1]);
+    ::close(fromHolder[0]);
+    std::optional<HistoryLock> lock(std::in_place, dir.Path());
+    bool retaking = false;
+    int queued = 0;
+    const ScopedHook tell([&](fs::Call call, const std::string& path) {
+      // A second try for the turn: the first found the waiter before it.
+      if (retaking && call == fs::Call::Lock && path == dir.Path() && ++queued == 2)
+        if (::write(fromHolder[1], "q", 1) != 1) ::_exit(3);
+      return 0;
+    });
+    if (::write(fromHolder[1], "h", 1) != 1) return 1;
+    if (ReadByte(toHolder[0]) != 'g') return 2;
+    lock.reset();
+    retaking = true;
+    lock.emplace(dir.Path(), std::chrono::seconds(20));
+    if (::write(fromHolder[1], "t", 1) != 1) return 4;
+    char end;
+    while (::read(toHolder[0], &end, 1) > 0) {
     }
     return 0;
   });
-  ::close(stop[0]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  int refused = 0;
-  for (int i = 0; i < 10; ++i) {
+  ::close(toHolder[0]);
+  ::close(fromHolder[1]);
+  ASSERT_EQ(ReadByte(fromHolder[0]), 'h');
+  char holderDid = '?';
+  int tries = 0;
+  bool got = false;
+  {
+    const ScopedHook handOver([&](fs::Call call, const std::string& path) {
+      if (call == fs::Call::Lock && path == HistoryLockPath(dir.Path()) && ++tries == 2) {
+        if (::write(toHolder[1], "g", 1) == 1) holderDid = ReadByte(fromHolder[0]);
+      }
+      return 0;
+    });
     try {
-      const HistoryLock lock(dir.Path(), std::chrono::seconds(1));
+      const HistoryLock lock(dir.Path(), std::chrono::seconds(3));
+      got = true;
     } catch (const HistoryBusy&) {
-      ++refused;
     }
   }
-  ::close(stop[1]);
+  ::close(toHolder[1]);
+  EXPECT_EQ(holderDid, 'q') << "the holder took the history back past the waiter";
+  EXPECT_TRUE(got);
   EXPECT_EQ(WaitChild(holder), 0);
-  EXPECT_EQ(refused, 0);
+  ::close(fromHolder[0]);
 }
 
 // Takes from this process the capabilities that let root write a file whatever
@@ -357,38 +398,60 @@ TEST(HistoryLogTest, OverLongLinesAndLinesWithANulByteAreSkipped) {
   EXPECT_EQ(ReadHistoryLog(dir.Path(), "s"), (std::vector<HistoryLine>{{"/a/1", "x"}, longest, {"/a/2", "w"}}));
 }
 
-// A sparse file of 8 GiB takes a few KiB on disk, and would take minutes to
-// read: a history file far larger than any run writes is reported, naming
-// it, without a byte read. The reads run in a child process, so that a
-// regression fails at the deadline instead of holding the suite.
-TEST(HistoryFileSizeTest, AHistoryFileFarLargerThanAnyRunWritesIsReportedUnread) {
-  for (const bool index : {true, false}) {
-    SCOPED_TRACE(index ? "the index" : "a log");
-    TestDir dir;
-    const std::string app = dir.MakeFolder("app");
-    const std::string log = dir.Touch("app/history/s.txt", "/f/a|x\r\n");
-    dir.Touch("app/his.bin", log + "\r\n");
-    const std::string huge = index ? HistoryIndexPath(app) : log;
-    ASSERT_EQ(::truncate(huge.c_str(), 8LL << 30), 0);
-    const int code = WaitChild(StartChild([&] {
-      int reads = 0;
-      const ScopedHook count([&](fs::Call call, const std::string&) {
-        reads += call == fs::Call::Read;
-        return 0;
-      });
-      try {
-        if (index)
-          ListHistoryLogs(app);
-        else
-          ReadHistoryLog(app, "s");
-      } catch (const HistoryError& error) {
-        if (std::string(error.what()).find(huge) == std::string::npos) return 2;
-        return reads == 0 ? 0 : 3;
-      }
-      return 1;
-    }));
-    EXPECT_EQ(code, 0);
-  }
+// An index far larger than the program writes (here a sparse file of 8 GiB,
+// a few KiB on disk, that would take minutes to read) is not read: the logs
+// in the history's folder are offered in its place, and the next run makes
+// the index anew from them, so runs stay possible and no log is lost. The
+// reads run in a child process, so that a regression fails at the deadline
+// instead of holding the suite.
+TEST(HistoryFileSizeTest, AnIndexFarLargerThanAnyRunWritesGivesWayToTheLogsOfTheHistory) {
+  TestDir dir;
+  const std::string app = dir.MakeFolder("app");
+  const std::string first = dir.Touch("app/history/2010-01-01 00-00-01.txt", "/f/a|x\r\n");
+  const std::string second = dir.Touch("app/history/2010-01-01 00-00-02.txt", "/f/b|y\r\n");
+  dir.Touch("app/history/notes.md", "not a log");
+  dir.Touch("app/his.bin", second + "\r\n");
+  ASSERT_EQ(::truncate(HistoryIndexPath(app).c_str(), 8LL << 30), 0);
+  const int code = WaitChild(StartChild([&] {
+    int indexReads = 0;
+    const ScopedHook count([&](fs::Call call, const std::string& path) {
+      indexReads += call == fs::Call::Read && path == HistoryIndexPath(app);
+      return 0;
+    });
+    if (ListHistoryLogs(app) != std::vector<std::string>{"2010-01-01 00-00-02", "2010-01-01 00-00-01"}) return 1;
+    const std::string third = dir.Touch("app/history/2010-01-01 00-00-03.txt");
+    RegisterHistoryLog(app, third, HistoryLock(app));
+    return indexReads == 0 ? 0 : 2;
+  }));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.Read("app/his.bin"),
+            first + "\r\n" + second + "\r\n" + dir.Path("app/history/2010-01-01 00-00-03.txt") + "\r\n");
+}
+
+// The log of a run is read, and undone, whatever its size: only its lines are
+// bounded. Here a hole of 300 MB (more than any earlier bound on a log) lies
+// between two lines; it is passed over without being read.
+TEST(HistoryFileSizeTest, ALogOfAnySizeIsReadAndUndone) {
+  TestDir dir;
+  const std::string app = dir.MakeFolder("app");
+  dir.Touch("files/x", "a");
+  dir.Touch("files/y", "b");
+  const std::string log = dir.Touch("app/history/s.txt", FormatHistoryLine({dir.Path("files/a"), "x"}) + "\r\n");
+  ASSERT_EQ(::truncate(log.c_str(), 300LL << 20), 0);
+  std::ofstream(log, std::ios::binary | std::ios::app) << "\r\n"
+                                                       << FormatHistoryLine({dir.Path("files/b"), "y"}) << "\r\n";
+  RegisterHistoryLog(app, log, HistoryLock(app));
+  const int code = WaitChild(StartChild([&] {
+    if (ReadHistoryLog(app, "s").size() != 2) return 1;
+    UndoLog rows(app, "s");
+    rows.Read();
+    if (!rows.Undo() || rows.Count() != 0) return 2;
+    return 0;
+  }));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.Read("files/a"), "a");
+  EXPECT_EQ(dir.Read("files/b"), "b");
+  EXPECT_FALSE(dir.Exists("app/history/s.txt"));
 }
 
 struct HostileCase {
@@ -451,16 +514,16 @@ TEST(HistoryLogTest, TakingALineBackNeverCutsBytesThatOthersWrote) {
     const std::string path = dir.Touch("history/s.txt");
     const auto appendForeign = [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "/x/foreign|y\r\n"; };
     HistoryLogWriter log(path, HistoryLock(dir.Path()));
-    log.Write({"/a/1", "x"});
+    log.Write("/a/1", "x");
     if (failedWrite) {
       const ScopedHook hook([&](fs::Call call, const std::string&) {
         if (call != fs::Call::ShortWrite) return 0;
         appendForeign();
         return ENOSPC;
       });
-      EXPECT_THROW(log.Write({"/a/2", "y"}), HistoryError);
+      EXPECT_THROW(log.Write("/a/2", "y"), HistoryError);
     } else {
-      log.Write({"/a/2", "y"});
+      log.Write("/a/2", "y");
       appendForeign();
       EXPECT_THROW(log.Unwrite(), HistoryError);
     }

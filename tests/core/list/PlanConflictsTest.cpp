@@ -37,8 +37,16 @@ const ConflictCase kCases[] = {
     {"DanglingLinkOnDisk", {"x->"}, {{"a", "x"}}, {"目标位置已有同名文件"}},
     {"FolderOnDisk", {"dir/"}, {{"a", "dir"}}, {"目标位置已有同名文件"}},
     {"ChainCompletedBottomUp", {}, {{"1", "2"}, {"2", "3"}, {"3", "4"}}, {"", "", ""}},
-    {"ChainTheRunCannotComplete", {}, {{"2", "3"}, {"1", "2"}}, {"", "目标位置已被“2”占用"}},
-    {"Swap", {}, {{"a.txt", "b.txt"}, {"b.txt", "a.txt"}}, {"目标位置已被“b.txt”占用", "目标位置已被“a.txt”占用"}},
+    {"ChainListedAgainstItsOrder", {}, {{"2", "3"}, {"1", "2"}}, {"", ""}},
+    {"Swap", {}, {{"a.txt", "b.txt"}, {"b.txt", "a.txt"}}, {"", ""}},
+    {"Rotation", {}, {{"a", "c"}, {"b", "a"}, {"c", "b"}}, {"", "", ""}},
+    // A third entry planning a name of the swap: the swap is not taken through
+    // a temporary name, and every one of them finds its path taken.
+    {"SwapWhoseNameAThirdPlansToo",
+     {},
+     {{"a", "b"}, {"b", "a"}, {"c", "a"}},
+     {"目标位置已被“b”占用", "目标位置已被“a”占用", "目标位置已被“a”占用"}},
+    {"SwapOfWhichOneIsTakenOnDisk", {"b2"}, {{"a", "b"}, {"b", "a"}, {"x", "b2"}}, {"", "", "目标位置已有同名文件"}},
     {"UnchangedName", {}, {{"a.txt", "a.txt"}, {"b.txt", "a.txt"}}, {"", "目标位置已被“a.txt”占用"}},
     {"UnchangedPathSplitOtherwise", {}, {{"a.b", "a.b|"}}, {""}},
     {"CaseOnlyDifference", {}, {{"IMG.JPG", "img.jpg"}, {"b.JPG", "B.JPG"}}, {"", ""}},
@@ -129,8 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, PlanConflictsTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ConflictCase>& info) { return std::string(info.param.name); });
 
 // With folders in the list the check plays the run's order, each folder
-// after everything inside it, so a name that a folder gives up is free only
-// once the folder went; what is marked is exactly what fails.
+// after everything inside it, and an entry after the file on its planned path
+// left: a name that a folder gives up is taken once the folder went; what is
+// marked is exactly what fails.
 TEST(PlanConflictsTest, WithFoldersTheMarksFollowTheRunsOrder) {
   RunFixture f;
   f.dir.Touch("files/F/x");
@@ -141,7 +150,7 @@ TEST(PlanConflictsTest, WithFoldersTheMarksFollowTheRunsOrder) {
   f.TakeTree(list);  // b, c, taken, F/, F/x
   f.PlanName(list, "F", "G");
   f.PlanName(list, "F/x", "y");
-  f.PlanName(list, "b", "F");      // below the folder: served first, while F is still there
+  f.PlanName(list, "b", "F");      // below the folder: waits until it went
   f.PlanName(list, "c", "taken");  // taken stays where it is
   f.PlanName(list, "taken", "taken");
   list.Reorder({4, 1, 3, 2, 0});  // F/x, c, F/, taken, b
@@ -154,13 +163,14 @@ TEST(PlanConflictsTest, WithFoldersTheMarksFollowTheRunsOrder) {
     if (kinds.back() != ConflictKind::None) marked.insert(list.EntryAt(pos).OldFullPath());
   }
   EXPECT_EQ(kinds, (std::vector<ConflictKind>{ConflictKind::None, ConflictKind::ListedFile, ConflictKind::None,
-                                              ConflictKind::None, ConflictKind::ListedFile}));
-  EXPECT_EQ(conflicts.At(list, 4).row, 2u) << "the folder is in the way of b";
+                                              ConflictKind::None, ConflictKind::None}));
+  EXPECT_EQ(conflicts.At(list, 1).row, 3u) << "taken is in the way of c";
   BatchRenameFiles(list, f.app, kNow);
   std::set<std::string> failed;
   for (std::size_t pos = 0; pos < list.Count(); ++pos) failed.insert(list.EntryAt(pos).OldFullPath());
   EXPECT_EQ(failed, marked);
   EXPECT_TRUE(f.dir.Exists("files/G/y"));
+  EXPECT_TRUE(f.dir.Exists("files/F"));
 }
 
 // Paths are the same by their bytes, wherever a planned name splits into its

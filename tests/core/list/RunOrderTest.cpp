@@ -43,12 +43,73 @@ TEST_P(RunOrderTest, TakesEachEntryOnceAndEveryFolderAfterWhatItHolds) {
   Fill(list, GetParam().rows);
   const RunOrder order(list);
   std::vector<std::size_t> taken;
-  for (std::size_t step = 0; step < order.Count(); ++step) taken.push_back(order[step]);
+  for (std::size_t step = 0; step < order.Count(); ++step) taken.push_back(order[step].pos);
   EXPECT_EQ(taken, GetParam().order);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RunOrderTest, testing::ValuesIn(kOrderCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A list of files from the top row down, each "old>new" in one folder.
+void Plan(RenameList& list, const std::vector<std::string>& renames) {
+  for (const std::string& rename : renames) {
+    const std::size_t arrow = rename.find('>');
+    list.AddFiles({"/f/" + rename.substr(0, arrow)});
+    list.EntryAt(list.Count() - 1).NewName = rename.substr(arrow + 1);
+  }
+}
+
+// A step written as the entry's old name, with "~" before it for the move to
+// a temporary name and "+" for the move from it.
+std::vector<std::string> Steps(const RenameList& list, const RunOrder& order) {
+  std::vector<std::string> steps;
+  for (std::size_t step = 0; step < order.Count(); ++step) {
+    const auto [pos, kind] = order[step];
+    const char* mark = kind == StepKind::ToTemporary ? "~" : kind == StepKind::FromTemporary ? "+" : "";
+    steps.push_back(mark + list.EntryAt(pos).OldName);
+  }
+  return steps;
+}
+
+struct WaitCase {
+  const char* label;
+  std::vector<std::string> renames;
+  std::vector<std::string> steps;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.label; }
+
+const WaitCase kWaitCases[] = {
+    {"a_chain_listed_against_its_order_waits_link_by_link", {"3>4", "1>2", "2>3"}, {"3", "2", "1"}},
+    {"a_chain_listed_in_its_order_goes_from_the_bottom_up", {"1>2", "2>3", "3>4"}, {"3", "2", "1"}},
+    {"a_swap_goes_through_a_temporary_name_for_its_lower_entry", {"a>b", "b>a"}, {"~b", "a", "+b"}},
+    {"a_rotation_follows_the_names_freed", {"a>c", "b>a", "c>b"}, {"~c", "a", "b", "+c"}},
+    {"rings_are_taken_after_the_rest", {"1>2", "2>3", "a>b", "b>a"}, {"2", "1", "~b", "a", "+b"}},
+    {"two_plans_of_one_freed_name_give_it_to_the_lower", {"a>z", "b>z", "z>y"}, {"z", "b", "a"}},
+    {"a_ring_whose_name_a_third_entry_plans_too_is_not_taken", {"c>a", "a>b", "b>a"}, {"b", "a", "c"}},
+    {"an_unchanged_name_holds_its_path", {"a>b", "b>b"}, {"b", "a"}},
+};
+
+class RunOrderWaitTest : public testing::TestWithParam<WaitCase> {};
+
+TEST_P(RunOrderWaitTest, AnEntryWaitsForTheFileOnItsPlannedPath) {
+  RenameList list;
+  Plan(list, GetParam().renames);
+  EXPECT_EQ(Steps(list, RunOrder(list)), GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunOrderWaitTest, testing::ValuesIn(kWaitCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Two folders that swap their names: each goes after what it holds, and the
+// swap through a temporary name follows.
+TEST(RunOrderTest, FoldersSwapAfterWhatTheyHold) {
+  RenameList list;
+  Fill(list, {"/f/A/", "/f/A/x", "/f/B/", "/f/B/y"});
+  list.EntryAt(0).NewName = "B";
+  list.EntryAt(2).NewName = "A";
+  EXPECT_EQ(Steps(list, RunOrder(list)), (std::vector<std::string>{"y", "x", "~B", "A", "+B"}));
+}
 
 // Folders renamed inside renamed folders: each component of a Location is
 // looked up by the path its folder had before the run.

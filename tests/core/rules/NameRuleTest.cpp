@@ -136,4 +136,49 @@ TEST(NameRuleTest, CountsOfEveryThreadAreSummed) {
   EXPECT_EQ(list.EntryAt(5).NewName, "f5");
 }
 
+// A plan builds names only for the entries its rule changes, on every core;
+// a plan over a large list takes the room a previous one gave up, and none of
+// the earlier plan's names shows through in it, nor in a plan moved onto it.
+TEST(NameRuleTest, APlanHoldsTheChangedEntriesAloneAndReusesNoStaleName) {
+  const auto everyNth = [](std::size_t step) {
+    EntryRule rule;
+    rule.Parallel = true;
+    rule.MakeNamer = Namers([step] {
+      return [step](const RenameEntry&, std::size_t pos, std::string_view, std::string_view ext, NameAndExt& out,
+                    RuleOutcome&) {
+        if (pos % step != 0) return Renamed::No;
+        out.Name = "n" + std::to_string(pos);
+        out.Ext = std::string(ext) + "x";
+        return Renamed::NameAndExt;
+      };
+    });
+    return rule;
+  };
+  RenameList list;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 70000; ++i) paths.push_back("/p/f" + std::to_string(i) + ".a");
+  list.AddFiles(paths);
+  const StartNames start(list);
+  for (const std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{7}}) {
+    SCOPED_TRACE(step);
+    RulePlan plan(0, 0);
+    plan = PlanRule(list, start, everyNth(step));  // onto a plan, as a preview keeps its latest
+    ASSERT_EQ(plan.Count(), list.Count());
+    for (std::size_t pos = 0; pos < list.Count(); ++pos) {
+      const RulePlan& seen = plan;
+      ASSERT_EQ(seen.Changes(pos), pos % step == 0) << pos;
+      ASSERT_EQ(seen.At(pos).Name, pos % step == 0 ? "n" + std::to_string(pos) : "") << pos;
+      ASSERT_EQ(seen.At(pos).Ext, pos % step == 0 ? ".ax" : "") << pos;
+    }
+  }
+  RulePlan plan = PlanRule(list, start, everyNth(2));
+  plan.Drop(0);
+  CommitPlan(list, plan);
+  EXPECT_EQ(list.EntryAt(0).NewName, "f0");
+  EXPECT_EQ(list.EntryAt(1).NewName, "f1");
+  EXPECT_EQ(list.EntryAt(2).NewName, "n2");
+  EXPECT_EQ(list.EntryAt(2).NewExt, ".ax");
+  EXPECT_EQ(plan.At(2).Name, "f2");  // what the entry had
+}
+
 }  // namespace

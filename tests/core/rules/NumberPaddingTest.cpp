@@ -36,7 +36,7 @@ class NumberPaddingTest : public testing::TestWithParam<PadCase> {};
 TEST_P(NumberPaddingTest, PadsTheChosenRuns) {
   RenameList list;
   list.AddFiles({"/p/" + std::string(GetParam().name) + ".mp4"});
-  EXPECT_EQ(ApplyNumberPadding(list, GetParam().digits, GetParam().which), 0u);
+  EXPECT_EQ(ApplyNumberPadding(list, {GetParam().digits, GetParam().which}).Kept, 0u);
   EXPECT_EQ(list.EntryAt(0).NewName, GetParam().expected);
   EXPECT_EQ(list.EntryAt(0).NewExt, ".mp4");  // the extension's digits are not the name's
 }
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberPaddingTest, testing::ValuesIn(kPadCases))
 TEST(NumberPaddingTest, CountsOnlyTheNamesItCouldNotPad) {
   RenameList list;
   list.AddFiles({"/p/" + std::string(250, 'x') + "1.txt", "/p/nodigits.txt", "/p/2.txt"});
-  EXPECT_EQ(ApplyNumberPadding(list, 5, PaddedNumbers::Last), 1u);
+  EXPECT_EQ(ApplyNumberPadding(list, {5, PaddedNumbers::Last}).Kept, 1u);
   EXPECT_EQ(list.EntryAt(0).NewName, list.EntryAt(0).OldName);
   EXPECT_EQ(list.EntryAt(1).NewName, "nodigits");
   EXPECT_EQ(list.EntryAt(2).NewName, "00002");

@@ -62,12 +62,9 @@ TEST(BatchRenameTest, EverySuccessLeavesTheListAndIsLoggedInWalkOrder) {
 TEST(BatchRenameTest, FailuresStayWithTheirReasonAndNothingIsReplaced) {
   BatchFixture f;
   f.Plan({{"gone.txt", "x.txt"}}, false);
-  f.Plan({{"swap1", "swap2"}, {"swap2", "swap1"}, {"same1", "target"}, {"same2", "target"}, {"keep", "sub/x"}});
+  f.Plan({{"same1", "target"}, {"same2", "target"}, {"keep", "sub/x"}});
   f.Run();
-  EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"gone.txt:失败：原文件不存在", "swap1:失败", "swap2:失败",
-                                                    "same1:失败", "keep:失败"}));
-  EXPECT_EQ(f.Content("swap1"), "swap1");
-  EXPECT_EQ(f.Content("swap2"), "swap2");
+  EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"gone.txt:失败：原文件不存在", "same1:失败", "keep:失败"}));
   EXPECT_EQ(f.Content("target"), "same2") << "the lower entry gets the name";
   EXPECT_EQ(f.Content("same1"), "same1");
   EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("same2", "target")});
@@ -106,6 +103,8 @@ TEST(BatchRenameTest, AStoppedRunKeepsWhatItDidAndLeavesTheRestUntried) {
   f.list.EntryAt(0).FailureError = EACCES;
   f.list.EntryAt(1).Status = kStatusRenameFailed;
   f.list.EntryAt(1).FailureFault = NameFault::HoldsSeparator;
+  f.list.EntryAt(2).Status = kStatusSourceMissing;  // on the entry the stop lands on
+  f.list.EntryAt(2).FailureError = ENOENT;
   std::size_t heard = 0;
   BatchRenameFiles(
       f.list, f.app, kNow, [&](std::size_t done, std::size_t) { heard = done; }, kHistoryLockWait,
@@ -113,35 +112,46 @@ TEST(BatchRenameTest, AStoppedRunKeepsWhatItDidAndLeavesTheRestUntried) {
   EXPECT_EQ(f.Statuses(), (std::vector<std::string>{"a:", "b:", "c:", "taken:失败"}));
   EXPECT_EQ(f.list.EntryAt(0).FailureError, 0);
   EXPECT_EQ(f.list.EntryAt(1).FailureFault, NameFault::None);
+  EXPECT_EQ(f.list.EntryAt(2).FailureError, 0);
   EXPECT_EQ(f.list.EntryAt(2).NewName, "c2");
   for (const char* name : {"a", "b", "c", "taken"}) EXPECT_EQ(f.Content(name), name);
   EXPECT_EQ(f.Content("e2"), "e");
   EXPECT_EQ(f.Log(), std::vector<HistoryLine>{f.Line("e", "e2")});
   EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)});
 
-  auto rows = UndoRowsOf(f.Log());
-  EXPECT_TRUE(UndoRows(rows, f.app, HistoryStamp(kNow)));
-  EXPECT_TRUE(rows.empty());
+  UndoLog rows(f.app, HistoryStamp(kNow));
+  rows.Read();
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content("e"), "e");
   EXPECT_FALSE(f.dir.Exists("files/e2"));
 }
 
-TEST(BatchRenameTest, AChainCompletesInOneRunOnlyWhenTheFreedNameIsTakenLater) {
-  BatchFixture f;
-  f.Plan({{"1", "2"}, {"2", "3"}});  // the lower entry frees "2" first
-  f.Run();
-  EXPECT_EQ(f.list.Count(), 0u);
-  EXPECT_EQ(f.Content("3"), "2");
-  EXPECT_EQ(f.Content("2"), "1");
+// Each entry waits for the file on its planned path to leave it, so a chain
+// completes in one run in either list order, and its log unwinds link by link.
+TEST(BatchRenameTest, AChainCompletesInOneRunInEitherListOrder) {
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "the taking entry lower" : "the freeing entry lower");
+    BatchFixture f;
+    if (reversed)
+      f.Plan({{"2", "3"}, {"1", "2"}});
+    else
+      f.Plan({{"1", "2"}, {"2", "3"}});
+    f.Run();
+    EXPECT_EQ(f.list.Count(), 0u);
+    EXPECT_EQ(f.Content("3"), "2");
+    EXPECT_EQ(f.Content("2"), "1");
+    EXPECT_EQ(f.Log(), (std::vector<HistoryLine>{f.Line("2", "3"), f.Line("1", "2")}));
+  }
+}
 
+TEST(BatchRenameTest, TwoRunsOfOneSecondShareOneLogRegisteredOnce) {
   BatchFixture g;
-  g.Plan({{"2", "3"}, {"1", "2"}});
+  g.Plan({{"a", "b"}});
   g.Run();
-  EXPECT_EQ(g.Statuses(), std::vector<std::string>{"1:失败"});
+  g.Plan({{"c", "d"}});
   g.Run();
-  EXPECT_EQ(g.list.Count(), 0u);
-  EXPECT_EQ(g.Content("2"), "1");
-  EXPECT_EQ(g.Log().size(), 2u) << "both runs of one second share one log";
+  EXPECT_EQ(g.Log(), (std::vector<HistoryLine>{g.Line("a", "b"), g.Line("c", "d")}));
   const std::string log = HistoryLogPath(g.app, HistoryStamp(kNow));
   EXPECT_EQ(g.dir.Read("app/his.bin"), log + "\r\n") << "registered once";
   EXPECT_EQ(ListHistoryLogs(g.app), std::vector<std::string>{HistoryStamp(kNow)});
@@ -288,6 +298,66 @@ TEST(BatchRenameTest, AnUnchangedFolderAndLinksCountAsThereWithoutBeingFollowed)
   EXPECT_EQ(f.Snapshot(), (std::map<std::string, std::string>{
                               {"dangling2", "-> nowhere"}, {"keep", "folder"}, {"link2", "-> ../outside.txt"}}));
   EXPECT_EQ(f.dir.Read("outside.txt"), "outside");
+}
+
+// An entry is renamed only when its path still holds what was listed: a
+// folder where a file was listed, or a file where a folder was, is no file
+// of the list's, and nothing is renamed.
+TEST(BatchRenameTest, AnEntryWhosePathHoldsTheOtherKindIsMissingAndNothingIsRenamed) {
+  BatchFixture f;
+  f.dir.Touch("files/was-a-file/inside", "inside");
+  f.dir.Touch("files/was-a-folder", "a file now");
+  f.list.AddPaths({{f.dir.Path("files/was-a-file"), false}, {f.dir.Path("files/was-a-folder"), true}});
+  f.list.EntryAt(0).NewName = "renamed-file";
+  f.list.EntryAt(1).NewName = "renamed-folder";
+  f.Run();
+  EXPECT_EQ(f.Statuses(),
+            (std::vector<std::string>{"was-a-file:失败：原文件不存在", "was-a-folder:失败：原文件不存在"}));
+  EXPECT_EQ(f.Snapshot(),
+            (std::map<std::string, std::string>{
+                {"was-a-file", "folder"}, {"was-a-file/inside", "inside"}, {"was-a-folder", "a file now"}}));
+  EXPECT_TRUE(f.Log().empty());
+}
+
+// A run that the full disk stops after it renamed a folder: the entries left
+// inside that folder are listed under its new path, as after a whole run, so
+// that the next run finds them.
+TEST(BatchRenameTest, ARunStoppedByTheHistoryAfterAFolderListsWhatItLeftInsideUnderItsNewPath) {
+  BatchFixture f;
+  f.dir.Touch("files/A/x", "x");
+  f.dir.Touch("files/A/y", "y");
+  f.dir.Touch("files/A/taken", "taken");
+  f.dir.Touch("files/z", "z");
+  f.list.AddPaths({{f.dir.Path("files/z"), false},
+                   {f.dir.Path("files/A"), true},
+                   {f.dir.Path("files/A/x"), false},
+                   {f.dir.Path("files/A/y"), false}});
+  f.PlanName(f.list, "z", "z2");
+  f.PlanName(f.list, "A", "A2");
+  f.PlanName(f.list, "A/x", "taken");
+  f.PlanName(f.list, "A/y", "y2");
+  // The lines of y, of x (taken back when its rename fails) and of A fit; z's does not.
+  const ScopedFault diskFull(fs::Call::Write, "history", ENOSPC, 3);
+  EXPECT_THROW(f.Run(), HistoryError);
+  EXPECT_EQ(f.Content("A2/y2"), "y");
+  ASSERT_EQ(f.Statuses(), (std::vector<std::string>{"z:", "x:失败"}));
+  EXPECT_EQ(f.list.EntryAt(1).OldFullPath(), f.dir.Path("files/A2/x"));
+  EXPECT_EQ(f.list.EntryAt(0).OldFullPath(), f.dir.Path("files/z"));
+}
+
+// A second run within the same second whose registration is refused removes
+// the log only when it created it: the first run's log stays, an empty one too.
+TEST(BatchRenameTest, ARefusedRegistrationNeverRemovesTheEmptyLogOfAnEarlierRun) {
+  BatchFixture f;
+  f.Plan({{"gone", "x"}}, false);
+  f.Run();
+  ASSERT_EQ(f.dir.Read("app/history/" + HistoryStamp(kNow) + ".txt"), "");
+  f.Plan({{"c", "d"}});
+  const ScopedFault diskFull(fs::Call::Write, "his.bin", ENOSPC);
+  EXPECT_THROW(f.Run(), HistoryError);
+  EXPECT_EQ(f.Content("c"), "c");
+  EXPECT_TRUE(f.dir.Exists("app/history/" + HistoryStamp(kNow) + ".txt"));
+  EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)});
 }
 
 TEST(BatchRenameTest, ARunWithoutSuccessLeavesAnEmptyRegisteredLog) {
@@ -532,35 +602,28 @@ TEST(BatchRenameTest, ARealFullDiskLosesNoRecord) {
 }
 
 // The strongest promise: whenever the program dies, every renamed file has its
-// line in the log.
+// line in the log. The run is killed by the system's kill signal as it is about
+// to rename its 5,000th file, so the test waits on nothing but the child.
 TEST(BatchRenameTest, AKilledRunLeavesEveryRenamedFileWithItsLine) {
   BatchFixture f;
   constexpr int kFiles = 20000;
+  constexpr int kKilledAt = 5000;
   for (int i = 0; i < kFiles; ++i) f.dir.Touch("files/old" + std::to_string(i));
   for (int i = 0; i < kFiles; ++i) {
     f.list.AddFiles({f.dir.Path("files/old" + std::to_string(i))});
     f.list.EntryAt(f.list.Count() - 1).NewName = "new" + std::to_string(i);
   }
-  const std::string log = HistoryLogPath(f.app, HistoryStamp(kNow));
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const pid_t child = StartChild([&] {
+    int renames = 0;
+    const ScopedHook killed([&](fs::Call call, const std::string& path) {
+      if (call == fs::Call::Rename && path.find("/files/") != std::string::npos && ++renames == kKilledAt)
+        ::raise(SIGKILL);
+      return 0;
+    });
     f.Run();
-    ::_exit(0);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!std::filesystem::exists(log) || std::filesystem::file_size(log) < 20000) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, nullptr, 0);
-      FAIL() << "the run wrote no 20,000 bytes of log in time";
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it could be killed";
+    return 0;
+  });
+  EXPECT_EQ(WaitChild(child), -1) << "the run was killed";
 
   std::set<std::string> logged;
   for (const HistoryLine& line : ReadHistoryLog(f.app, HistoryStamp(kNow))) logged.insert(line.NewNameExt);
@@ -571,9 +634,16 @@ TEST(BatchRenameTest, AKilledRunLeavesEveryRenamedFileWithItsLine) {
     ++renamed;
     EXPECT_TRUE(logged.count(name)) << name << " was renamed without its line";
   }
-  EXPECT_GT(renamed, 0u);
-  EXPECT_LE(logged.size(), renamed + 1) << "at most the line of the rename under way when killed";
+  EXPECT_EQ(renamed, std::size_t(kKilledAt - 1));
+  EXPECT_EQ(logged.size(), renamed + 1) << "and the line of the rename under way when killed";
   EXPECT_EQ(ListHistoryLogs(f.app), std::vector<std::string>{HistoryStamp(kNow)}) << "the killed run is offered";
+
+  UndoLog rows(f.app, HistoryStamp(kNow));
+  rows.Read();
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.Path("files")), {}), kFiles);
+  EXPECT_FALSE(f.dir.Exists("files/new0"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "core/rules/Replacement.h"
@@ -24,10 +25,17 @@ struct UndoFixture : RunFixture {
   std::string stamp = HistoryStamp(kNow);
 
   void Run(Plans plans) { RunFixture::Run(kNow, plans); }
-  std::vector<UndoRow> Rows() { return UndoRowsOf(ReadHistoryLog(app, stamp)); }
-  std::vector<std::string> Statuses(const std::vector<UndoRow>& rows) {
+  UndoLog Rows() {
+    UndoLog rows(app, stamp);
+    rows.Read();
+    return rows;
+  }
+  std::vector<std::string> Statuses(const UndoLog& rows) {
     std::vector<std::string> out;
-    for (const UndoRow& row : rows) out.push_back(row.OldNameExt() + ">" + row.line.NewNameExt + ":" + row.Status);
+    for (std::size_t row = 0; row < rows.Count(); ++row) {
+      const HistoryLine line = rows.Line(row);
+      out.push_back(OldNameExt(line) + ">" + line.NewNameExt + ":" + rows.Status(row));
+    }
     return out;
   }
   bool LogExists() { return dir.Exists("app/history/" + stamp + ".txt"); }
@@ -44,10 +52,10 @@ TEST(UndoTest, ARoundTripGivesEveryFileItsOldNameAndDeletesTheLog) {
   UndoFixture f;
   f.Run({{"a.jpg", "trip_1.jpg"}, {"b.jpg", "trip_2.jpg"}});
   auto rows = f.Rows();
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].Location(), f.dir.Path("files/"));
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  ASSERT_EQ(rows.Count(), 2u);
+  EXPECT_EQ(OldLocation(rows.Line(0)), f.dir.Path("files/"));
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content("a.jpg"), "a.jpg");
   EXPECT_EQ(f.Content("b.jpg"), "b.jpg");
   EXPECT_FALSE(f.dir.Exists("files/trip_1.jpg"));
@@ -88,7 +96,7 @@ TEST(UndoTest, ATreeOfFoldersAndFilesComesBackExactly) {
   EXPECT_EQ(f.dir.Read("outside.flac"), "outside");
 
   auto rows = f.Rows();
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.Undo());
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{});
   EXPECT_EQ(f.Snapshot(), before);
   EXPECT_FALSE(f.LogExists());
@@ -122,11 +130,60 @@ TEST(UndoTest, ATreeRunStoppedHalfWayComesBackExactly) {
   EXPECT_EQ(f.Content("專輯/内/03 歌.flac"), "3");
 
   auto rows = f.Rows();
-  EXPECT_EQ(rows.size(), 2u);
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(rows.Count(), 2u);
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Snapshot(), before);
 }
+
+struct ChangedTreeCase {
+  const char* label;
+  std::map<std::string, std::string> putBack;  // what the user puts at A's old path after the run
+};
+
+void PrintTo(const ChangedTreeCase& c, std::ostream* os) { *os << c.label; }
+
+const ChangedTreeCase kChangedTreeCases[] = {
+    {"the_original_folder_copied_back", {{"A/f1", "copy"}}},
+    {"a_new_folder_holding_the_new_name", {{"A/x_f1", "the user's"}}},
+};
+
+class ChangedTreeTest : public testing::TestWithParam<ChangedTreeCase> {};
+
+// A tree run (x_ before A and A/f1), then something at A again before the
+// undo: A's row fails, as its old path is taken, and the file inside is
+// undone where it is, inside x_A; nothing at A is touched. Once the path is
+// free again, undoing the rest brings the tree back exactly.
+TEST_P(ChangedTreeTest, FilesInsideAFolderNotUndoneAreUndoneWhereTheyAre) {
+  UndoFixture f;
+  f.dir.Touch("files/A/f1", "f1");
+  const auto before = f.Snapshot();
+  RenameList list;
+  f.TakeTree(list);
+  f.PlanName(list, "A", "x_A");
+  f.PlanName(list, "A/f1", "x_f1");
+  BatchRenameFiles(list, f.app, kNow);
+  ASSERT_EQ(list.Count(), 0u);
+  for (const auto& [name, content] : GetParam().putBack) f.dir.Touch("files/" + name, content);
+  const auto put = f.Snapshot();
+
+  auto rows = f.Rows();
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"A>x_A:失败"});
+  EXPECT_EQ(f.Content("x_A/f1"), "f1");
+  for (const auto& [name, content] : GetParam().putBack) EXPECT_EQ(f.Content(name), content);
+  EXPECT_EQ(f.Statuses(f.Rows()), std::vector<std::string>{"A>x_A:"}) << "the folder's line stays";
+
+  std::filesystem::remove_all(f.dir.Path("files/A"));
+  auto again = f.Rows();
+  EXPECT_TRUE(again.Undo());
+  EXPECT_EQ(again.Count(), 0u);
+  EXPECT_EQ(f.Snapshot(), before);
+  EXPECT_FALSE(f.LogExists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChangedTreeTest, testing::ValuesIn(kChangedTreeCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {
   UndoFixture f;
@@ -134,7 +191,7 @@ TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {
   std::filesystem::rename(f.dir.Path("files/y"), f.dir.Path("files/y-by-hand"));
   f.dir.Touch("files/c", "taken meanwhile");
   auto rows = f.Rows();
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.Undo());
   // The log holds the lines in the run's order, from the bottom entry up.
   EXPECT_EQ(f.Statuses(rows), (std::vector<std::string>{"c>z:失败", "b>y:失败：文件不存在"}));
   EXPECT_EQ(f.Content("c"), "taken meanwhile") << "nothing is replaced";
@@ -144,11 +201,42 @@ TEST(UndoTest, FailedRowsStayAndKeepTheirRecordUntilTheyAreUndone) {
 
   std::filesystem::rename(f.dir.Path("files/y-by-hand"), f.dir.Path("files/y"));
   std::filesystem::remove(f.dir.Path("files/c"));
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content("b"), "b");
   EXPECT_EQ(f.Content("c"), "c");
   EXPECT_FALSE(f.LogExists());
+}
+
+// A file that a later run renamed again, itself or a folder above it, is not
+// where the log leads: its row names the later run to undo first, the
+// earliest of them.
+TEST(UndoTest, ARowWhoseFileALaterRunRenamedNamesThatRun) {
+  UndoFixture f;
+  f.dir.Touch("files/A/f", "f");
+  f.Run({{"a", "x"}, {"b", "y"}, {"c", "z"}});
+  RenameList inside;
+  inside.AddFiles({f.dir.Path("files/A/f")});
+  inside.EntryAt(0).NewName = "g";
+  BatchRenameFiles(inside, f.app, kNow + 1);
+  f.RunFixture::Run(kNow + 60, {{"x", "x2"}});
+  f.RunFixture::Run(kNow + 120, {{"x2", "x3"}});
+  RenameList folder;
+  folder.AddPaths({{f.dir.Path("files/A"), true}});
+  folder.EntryAt(0).NewName = "B";
+  BatchRenameFiles(folder, f.app, kNow + 180);
+  std::filesystem::remove(f.dir.Path("files/y"));  // gone by hand: no later run names it
+
+  auto rows = f.Rows();
+  EXPECT_TRUE(rows.Undo());
+  const std::string later = kUndoStatusRenamedLater;
+  EXPECT_EQ(f.Statuses(rows),
+            (std::vector<std::string>{"b>y:失败：文件不存在", "a>x:" + later + HistoryStamp(kNow + 60)}));
+  EXPECT_EQ(f.Content("c"), "c");
+  UndoLog insideRows(f.app, HistoryStamp(kNow + 1));
+  insideRows.Read();
+  EXPECT_TRUE(insideRows.Undo());
+  EXPECT_EQ(f.Statuses(insideRows), std::vector<std::string>{"f>g:" + later + HistoryStamp(kNow + 180)});
 }
 
 // Each failed row keeps the system's error beside its status text, and the
@@ -160,35 +248,39 @@ TEST(UndoTest, FailedRowsKeepTheErrorAndEveryRowIsReported) {
   f.dir.Touch("files/c", "taken meanwhile");
   auto rows = f.Rows();
   std::vector<std::pair<std::size_t, std::size_t>> reported;
-  UndoRows(rows, f.app, f.stamp, [&](std::size_t done, std::size_t total) { reported.emplace_back(done, total); });
+  rows.Undo([&](std::size_t done, std::size_t total) { reported.emplace_back(done, total); });
   std::vector<std::pair<std::string, int>> errors;
-  for (const UndoRow& row : rows) errors.emplace_back(row.OldNameExt(), row.FailureError);
+  for (std::size_t row = 0; row < rows.Count(); ++row)
+    errors.emplace_back(OldNameExt(rows.Line(row)), rows.FailureError(row));
   EXPECT_EQ(errors, (std::vector<std::pair<std::string, int>>{{"c", EEXIST}, {"b", ENOENT}}));
   EXPECT_EQ(reported, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 3}, {2, 3}}));
 }
 
 // Stopped before its third row: the two rows undone leave the rows and the
-// log, the rows not reached stay in both without the text of an earlier try,
-// and the next undo finishes the job.
+// log, the rows not reached stay in both without the text of an earlier try
+// (the row the stop lands on included), and the next undo finishes the job.
 TEST(UndoTest, AStoppedUndoKeepsTheRowsNotReachedInTheLog) {
   UndoFixture f;
   f.Run({{"a", "w"}, {"b", "x"}, {"c", "y"}, {"d", "z"}});
-  auto rows = f.Rows();                // the run's order: d, c, b, a
-  rows[0].Status = kUndoStatusFailed;  // left by an earlier try in the same dialog
-  rows[0].FailureError = EEXIST;
+  auto rows = f.Rows();  // the run's order: d, c, b, a
+  {
+    const ScopedFault denied(fs::Call::Rename, "files/", EACCES);  // an earlier try in the same dialog
+    EXPECT_TRUE(rows.Undo());
+  }
+  ASSERT_EQ(f.Statuses(rows), (std::vector<std::string>{"d>z:失败", "c>y:失败", "b>x:失败", "a>w:失败"}));
   std::size_t heard = 0;
-  EXPECT_TRUE(UndoRows(
-      rows, f.app, f.stamp, [&](std::size_t done, std::size_t) { heard = done; }, kHistoryLockWait,
-      [&] { return heard == 2; }));
+  EXPECT_TRUE(
+      rows.Undo([&](std::size_t done, std::size_t) { heard = done; }, kHistoryLockWait, [&] { return heard == 2; }));
   EXPECT_EQ(f.Statuses(rows), (std::vector<std::string>{"d>z:", "c>y:"}));
-  EXPECT_EQ(rows[0].FailureError, 0);
+  EXPECT_EQ(rows.FailureError(0), 0);
+  EXPECT_EQ(rows.FailureError(1), 0);
   EXPECT_EQ(f.Content("a"), "a");
   EXPECT_EQ(f.Content("b"), "b");
   EXPECT_EQ(f.Content("y"), "c");
   EXPECT_EQ(f.Statuses(f.Rows()), (std::vector<std::string>{"d>z:", "c>y:"}));
 
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content("c"), "c");
   EXPECT_EQ(f.Content("d"), "d");
   EXPECT_FALSE(f.LogExists());
@@ -199,8 +291,8 @@ TEST(UndoTest, AChainIsUnwoundInOnePass) {
   f.Run({{"1", "2"}, {"2", "3"}, {"3", "4"}});  // the lowest entry frees its name first
   EXPECT_EQ(f.Content("4"), "3");
   auto rows = f.Rows();
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   EXPECT_EQ(f.Content("1"), "1");
   EXPECT_EQ(f.Content("2"), "2");
   EXPECT_EQ(f.Content("3"), "3");
@@ -216,7 +308,7 @@ TEST(UndoTest, AFileMovedIntoASubfolderIsReportedMissing) {
   f.dir.MakeFolder("files/sub");
   std::filesystem::rename(f.dir.Path("files/a"), f.dir.Path("files/sub/a"));
   auto rows = f.Rows();
-  UndoRows(rows, f.app, f.stamp);
+  rows.Undo();
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"a>a:失败：文件不存在"});
   EXPECT_EQ(f.Content("sub/a"), "a");
 }
@@ -225,8 +317,8 @@ TEST(UndoTest, AnEmptyLogIsOnlyDeleted) {
   UndoFixture f;
   f.dir.Touch("app/history/" + f.stamp + ".txt");
   auto rows = f.Rows();
-  EXPECT_TRUE(rows.empty());
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_EQ(rows.Count(), 0u);
+  EXPECT_TRUE(rows.Undo());
   EXPECT_FALSE(f.LogExists());
 }
 
@@ -234,9 +326,9 @@ TEST(UndoTest, OddNamesComeBackExactly) {
   UndoFixture f;
   f.Run({{"a|b", "c|d"}, {"line\nbreak", "x\r\ny"}, {"trail  ", "blank\t "}, {"\xff\xfe", "\xe4\xb8"}});
   auto rows = f.Rows();
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_TRUE(rows.empty());
+  ASSERT_EQ(rows.Count(), 4u);
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
   for (const char* name : {"a|b", "line\nbreak", "trail  ", "\xff\xfe"}) EXPECT_EQ(f.Content(name), name);
 }
 
@@ -248,14 +340,14 @@ TEST(UndoTest, ALogThatCannotBeRewrittenStaysWhole) {
   auto rows = f.Rows();
   {
     const ScopedFault diskFull(fs::Call::Write, "history", ENOSPC);
-    EXPECT_FALSE(UndoRows(rows, f.app, f.stamp));
+    EXPECT_FALSE(rows.Undo());
   }
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"b>y:失败：文件不存在"});
   EXPECT_EQ(f.dir.Read("app/history/" + f.stamp + ".txt"), before);
   // Undoing the whole log again finds the file of the line undone already
   // under its old name: that line is done with and leaves the log.
   auto again = f.Rows();
-  EXPECT_TRUE(UndoRows(again, f.app, f.stamp));
+  EXPECT_TRUE(again.Undo());
   EXPECT_EQ(f.Statuses(again), std::vector<std::string>{"b>y:失败：文件不存在"});
   EXPECT_EQ(f.Statuses(f.Rows()), std::vector<std::string>{"b>y:"});
 }
@@ -268,7 +360,7 @@ TEST(UndoTest, LinesAppendedAfterTheRowsWereReadStayInTheLog) {
   auto rows = f.Rows();
   f.Run({{"c", "z"}});
   std::filesystem::remove(f.dir.Path("files/y"));  // so one row fails and stays too
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  EXPECT_TRUE(rows.Undo());
   EXPECT_EQ(f.Content("a"), "a");
   EXPECT_EQ(f.Statuses(f.Rows()), (std::vector<std::string>{"b>y:", "c>z:"}));
   EXPECT_EQ(f.Content("z"), "c") << "the later run's file is not touched";
@@ -286,8 +378,8 @@ TEST(UndoTest, LinesThatNoRunWritesFailAndStay) {
   for (const HistoryLine& line : unsafe) text += FormatHistoryLine(line) + "\r\n";
   f.dir.Touch("app/history/" + f.stamp + ".txt", text);
   auto rows = f.Rows();
-  ASSERT_EQ(rows.size(), 5u);
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
+  ASSERT_EQ(rows.Count(), 5u);
+  EXPECT_TRUE(rows.Undo());
   EXPECT_EQ(f.Statuses(rows), (std::vector<std::string>{"b>sub/c:失败", "d>..:失败", "e>x:失败", "f>:失败"}));
   EXPECT_EQ(f.Content("a"), "a");
   EXPECT_EQ(f.Content("sub/c"), "c");
@@ -301,7 +393,7 @@ TEST(UndoTest, WhileAnotherWindowHoldsTheHistoryNothingIsTouched) {
   const std::string log = f.LogText();
   auto rows = f.Rows();
   const OtherWindow other(f.app);
-  EXPECT_THROW(UndoRows(rows, f.app, f.stamp, {}, std::chrono::milliseconds(50)), HistoryBusy);
+  EXPECT_THROW(rows.Undo({}, std::chrono::milliseconds(50)), HistoryBusy);
   EXPECT_THROW(DeleteHistoryLog(f.app, f.stamp, std::chrono::milliseconds(50)), HistoryBusy);
   EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{"a>x:"});
   EXPECT_EQ(f.Content("x"), "a");
@@ -326,56 +418,107 @@ TEST(UndoTest, DeletingALogTakesItOutOfTheIndexAndLeavesTheFiles) {
 }
 
 // An undo killed half-way gave some files their old names back but could not
-// rewrite the log: undoing the run again counts those lines as undone, not
-// as failed, and the log goes once every file is back.
+// rewrite the log. It struck each line out as its file got its old name, so
+// the log holds the lines still to undo; where it could not even do that, the
+// log is whole, and undoing the run again counts the lines whose files are
+// back as undone, not as failed. Either way the log goes once every file is
+// back.
 TEST(UndoTest, AfterAKilledUndoTheFilesAlreadyBackCountAsUndone) {
-  UndoFixture f;
-  f.Run({{"a", "x"}, {"b", "y"}, {"c", "z"}});
-  const int code = WaitChild(StartChild([&] {
-    int renames = 0;
-    const ScopedHook killAtTheThird([&](fs::Call call, const std::string& path) {
-      if (call == fs::Call::Rename && path.find("/files/") != std::string::npos && ++renames == 3) ::_exit(42);
+  for (const bool struck : {true, false}) {
+    SCOPED_TRACE(struck ? "lines struck out" : "the log could not be written");
+    UndoFixture f;
+    f.Run({{"a", "x"}, {"b", "y"}, {"c", "z"}});
+    const int code = WaitChild(StartChild([&] {
+      int renames = 0;
+      const ScopedHook killAtTheThird([&](fs::Call call, const std::string& path) {
+        if (call == fs::Call::Rename && path.find("/files/") != std::string::npos && ++renames == 3) ::_exit(42);
+        if (!struck && call == fs::Call::Write && path.find("/history/") != std::string::npos) return EROFS;
+        return 0;
+      });
+      auto rows = f.Rows();
+      rows.Undo();
       return 0;
-    });
+    }));
+    ASSERT_EQ(code, 42);
+    EXPECT_EQ(f.Content("a"), "a");
+    EXPECT_EQ(f.Content("z"), "c");
     auto rows = f.Rows();
-    UndoRows(rows, f.app, f.stamp);
-    return 0;
-  }));
-  ASSERT_EQ(code, 42);
-  EXPECT_EQ(f.Content("a"), "a");
-  EXPECT_EQ(f.Content("z"), "c");
-  auto rows = f.Rows();
-  ASSERT_EQ(rows.size(), 3u) << "the killed undo left the log whole";
-  EXPECT_TRUE(UndoRows(rows, f.app, f.stamp));
-  EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{});
-  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(f.Content(name), name);
-  EXPECT_FALSE(f.LogExists());
-  EXPECT_TRUE(ListHistoryLogs(f.app).empty());
+    const std::vector<std::string> left =
+        struck ? std::vector<std::string>{"c>z:"} : std::vector<std::string>{"c>z:", "b>y:", "a>x:"};
+    EXPECT_EQ(f.Statuses(rows), left);
+    EXPECT_TRUE(rows.Undo());
+    EXPECT_EQ(f.Statuses(rows), std::vector<std::string>{});
+    for (const char* name : {"a", "b", "c"}) EXPECT_EQ(f.Content(name), name);
+    EXPECT_FALSE(f.LogExists());
+    EXPECT_TRUE(ListHistoryLogs(f.app).empty());
+  }
 }
 
 // A killed undo also leaves the temporary file of the log it was rewriting:
-// the next run removes it, and the log is as it was.
-TEST(UndoTest, TheTemporaryOfAKilledRewriteOfTheLogIsRemovedByTheNextRun) {
+// the next change of the history, a run or an undo, removes it under the
+// lock, and the log is as it was.
+TEST(UndoTest, TheTemporaryOfAKilledRewriteOfTheLogIsRemovedByTheNextRunOrUndo) {
+  for (const bool byUndo : {false, true}) {
+    SCOPED_TRACE(byUndo ? "the next undo" : "the next run");
+    UndoFixture f;
+    f.RunFixture::Run(kNow - 60, {{"c", "w"}});
+    f.Run({{"a", "x"}, {"b", "y"}});
+    std::filesystem::remove(f.dir.Path("files/y"));  // so that the log is rewritten, not deleted
+    const std::vector<HistoryLine> left = {{f.dir.Path("files/b"), "y"}};
+    const int code = WaitChild(StartChild([&] {
+      const ScopedHook killBeforeTheReplacement([&](fs::Call call, const std::string& path) {
+        if (call == fs::Call::Rename && path.find("/history/") != std::string::npos) ::_exit(42);
+        return 0;
+      });
+      auto rows = f.Rows();
+      rows.Undo();
+      return 0;
+    }));
+    ASSERT_EQ(code, 42);
+    EXPECT_EQ(ReadHistoryLog(f.app, f.stamp), left) << "the line undone is struck out";
+    ASSERT_EQ(Names(f.dir.Path("app/history")).size(), 3u) << "the two logs and the temporary";
+    std::set<std::string> logs = {f.stamp + ".txt"};
+    if (byUndo) {
+      UndoLog earlier(f.app, HistoryStamp(kNow - 60));
+      earlier.Read();
+      EXPECT_TRUE(earlier.Undo());
+    } else {
+      f.RunFixture::Run(kNow + 60, {{"d", "v"}});
+      logs.insert({HistoryStamp(kNow - 60) + ".txt", HistoryStamp(kNow + 60) + ".txt"});
+    }
+    EXPECT_EQ(Names(f.dir.Path("app/history")), logs);
+    EXPECT_EQ(ReadHistoryLog(f.app, f.stamp), left);
+  }
+}
+
+// A rename of a file onto the name of another hard link of it takes two
+// steps through a hidden name, the second of which fails. Killed between the
+// two, the file is left under the hidden name while the other link holds the
+// new name: the undo finds the file under the hidden name first, and both
+// names are back, with nothing hidden left.
+TEST(UndoTest, AKillBetweenTheStepsOfARenameOntoAnotherHardLinkLosesNoName) {
   UndoFixture f;
-  f.Run({{"a", "x"}, {"b", "y"}});
-  std::filesystem::remove(f.dir.Path("files/y"));  // so that the log is rewritten, not deleted
-  const std::string log = f.LogText();
+  f.dir.Touch("files/a", "a");
+  ASSERT_EQ(::link(f.dir.Path("files/a").c_str(), f.dir.Path("files/A").c_str()), 0);
   const int code = WaitChild(StartChild([&] {
-    const ScopedHook killBeforeTheReplacement([&](fs::Call call, const std::string& path) {
-      if (call == fs::Call::Rename && path.find("/history/") != std::string::npos) ::_exit(42);
+    int renames = 0;
+    const ScopedHook killAtTheSecondStep([&](fs::Call call, const std::string& path) {
+      if (call == fs::Call::Rename && path.find("/files/") != std::string::npos && ++renames == 3) ::_exit(42);
       return 0;
     });
-    auto rows = f.Rows();
-    UndoRows(rows, f.app, f.stamp);
+    RenameList list;
+    f.Plan(list, {{"a", "A"}}, false);
+    BatchRenameFiles(list, f.app, kNow);
     return 0;
   }));
   ASSERT_EQ(code, 42);
-  EXPECT_EQ(f.LogText(), log);
-  ASSERT_EQ(Names(f.dir.Path("app/history")).size(), 2u) << "the log and the temporary";
-  f.RunFixture::Run(kNow + 60, {{"c", "w"}});
-  EXPECT_EQ(Names(f.dir.Path("app/history")),
-            (std::set<std::string>{f.stamp + ".txt", HistoryStamp(kNow + 60) + ".txt"}));
-  EXPECT_EQ(f.LogText(), log);
+  ASSERT_EQ(Names(f.dir.Path("files")).size(), 2u) << "the other link and the hidden name";
+  ASSERT_FALSE(f.dir.Exists("files/a"));
+  auto rows = f.Rows();
+  EXPECT_TRUE(rows.Undo());
+  EXPECT_EQ(rows.Count(), 0u);
+  EXPECT_EQ(Names(f.dir.Path("files")), (std::set<std::string>{"A", "a"}));
+  EXPECT_TRUE(fs::SameFile(f.dir.Path("files/a"), f.dir.Path("files/A")));
 }
 
 // Makes the names from and to of one folder name one file for the renames
@@ -435,8 +578,8 @@ TEST_P(CutShortCaseChangeTest, TheUndoFindsTheFileAndGivesItItsOldName) {
   const auto undo = [&](std::function<int()> step) {
     auto rows = f.Rows();
     const ScopedHook caseInsensitive(OneFileUnderTwoNames(upper, lower, step));
-    UndoRows(rows, f.app, f.stamp);
-    return rows.size();
+    rows.Undo();
+    return rows.Count();
   };
   const auto pass = [] { return 0; };
   if (!c.inUndo) {
@@ -453,7 +596,7 @@ TEST_P(CutShortCaseChangeTest, TheUndoFindsTheFileAndGivesItItsOldName) {
       ASSERT_EQ(WaitChild(StartChild([&] { return static_cast<int>(undo(cut)) + 10; })), 42);
   }
   EXPECT_FALSE(f.dir.Exists("files/a"));
-  EXPECT_EQ(f.Rows().size(), 1u) << "the file has left its names, and its line is kept";
+  EXPECT_EQ(f.Rows().Count(), 1u) << "the file has left its names, and its line is kept";
 
   EXPECT_EQ(undo(pass), 0u);
   EXPECT_EQ(Names(f.dir.Path("files")), std::set<std::string>{"a"});
