@@ -6,7 +6,6 @@
 #include "core/history/History.h"
 #include "core/rules/ManualName.h"
 #include "core/rules/TemplateNaming.h"
-#include "core/run/BatchRename.h"
 #include "core/run/Undo.h"
 #include "support/ListFields.h"
 #include "support/MediaFiles.h"
@@ -195,17 +194,13 @@ TEST(TemplateNamingRunTest, AMusicLibraryIsRenamedFromItsTagsAndUndone) {
   ASSERT_TRUE(facts.Read(list, tmpl, TagEncoding::Auto));
   EXPECT_EQ(ApplyNameTemplate(list, tmpl, {}, facts).Missing, 1u);
 
-  constexpr std::time_t kNow = 1273000000;
-  BatchRenameFiles(list, f.app, kNow);
-  EXPECT_EQ(list.Count(), 0u);
-  EXPECT_TRUE(f.dir.Exists("files/专辑/01. 歌手 - 第一首.mp3"));
-  EXPECT_TRUE(f.dir.Exists("files/专辑/02. 歌手 - 第二首.flac"));
-
-  const std::string stamp = HistoryStamp(kNow);
-  std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(f.app, stamp));
-  ASSERT_EQ(rows.size(), 3u);  // the notes, which kept their name, too
-  EXPECT_TRUE(UndoRows(rows, f.app, stamp));
-  EXPECT_EQ(f.Snapshot(), before);
+  const RunFixture::RoundTrip trip = f.RunAndUndo(list);
+  EXPECT_EQ(trip.left, 0u);
+  EXPECT_TRUE(trip.afterRun.contains("专辑/01. 歌手 - 第一首.mp3"));
+  EXPECT_TRUE(trip.afterRun.contains("专辑/02. 歌手 - 第二首.flac"));
+  EXPECT_EQ(trip.logged.size(), 3u);  // the notes, which kept their name, too
+  EXPECT_TRUE(trip.undone);
+  EXPECT_EQ(trip.afterUndo, before);
 }
 
 }  // namespace
