@@ -88,18 +88,21 @@ std::string FormatClockTime(std::string_view format, const ClockTime& time) {
   return text;
 }
 
-DateTimeNamingOutcome ApplyDateTimeNames(RenameList& list, TimeSource source, std::string_view format,
-                                         TimePlacement placement, bool numberSameTimes, const Progress& progress) {
+DateTimeNamingOutcome ApplyDateTimeNames(RenameList& list, TimeSource source, TakenFallback fallback,
+                                         std::string_view format, TimePlacement placement, bool numberSameTimes,
+                                         const Progress& progress) {
   DateTimeNamingOutcome outcome;
   const std::size_t count = list.Count();
   NewNames names(count);
+  std::vector<TimeOrigin> origins(count, TimeOrigin::Unreadable);
   for (std::size_t pos = 0; pos < count; ++pos) {
     if (progress) progress(pos, count);
     const RenameEntry& entry = list.EntryAt(pos);
     const std::string path = entry.OldFullPath();
-    const FileTime time = entry.IsFolder ? ReadFolderTime(path) : ReadFileTime(path, source);
-    if (time.Origin == TimeOrigin::Unreadable) {
-      ++outcome.Unreadable;
+    const FileTime time =
+        entry.IsFolder ? ReadFolderTime(path, source, fallback) : ReadFileTime(path, source, fallback);
+    if (time.Origin == TimeOrigin::Unreadable || time.Origin == TimeOrigin::Kept) {
+      ++(time.Origin == TimeOrigin::Kept ? outcome.Kept : outcome.Unreadable);
       continue;
     }
     const std::string text = FormatClockTime(format, time.Time);
@@ -111,10 +114,16 @@ DateTimeNamingOutcome ApplyDateTimeNames(RenameList& list, TimeSource source, st
       continue;
     }
     names[pos] = std::move(name);
+    origins[pos] = time.Origin;
   }
   if (numberSameTimes) NumberSamePaths(list, names, outcome);
-  for (std::size_t pos = 0; pos < count; ++pos)
-    if (names[pos]) list.EntryAt(pos).NewName = std::move(*names[pos]);
+  for (std::size_t pos = 0; pos < count; ++pos) {
+    if (!names[pos]) continue;
+    list.EntryAt(pos).NewName = std::move(*names[pos]);
+    ++(origins[pos] == TimeOrigin::Taken  ? outcome.ByTaken
+       : origins[pos] == TimeOrigin::Name ? outcome.ByName
+                                          : outcome.ByModified);
+  }
   return outcome;
 }
 

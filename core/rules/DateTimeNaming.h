@@ -21,19 +21,25 @@ std::string FormatClockTime(std::string_view format, const ClockTime& time);
 enum class TimePlacement { Replace, Before, After };
 
 struct DateTimeNamingOutcome {
+  // Entries named, by where their time came from.
+  std::size_t ByTaken = 0, ByName = 0, ByModified = 0;
+  std::size_t Kept = 0;        // entries without a time taken that keep their names, as chosen
   std::size_t Unreadable = 0;  // entries whose file gave no time
   std::size_t Unsound = 0;     // entries whose new name would be no file name, or too long
 };
 
 // Names every entry, in list order, by the time of its file (ReadFileTime of
-// its old path; a folder's entry by ReadFolderTime): the formatted time replaces the planned name, or goes before
-// or after it; the extension stays. With numberSameTimes, entries whose new
+// its old path with source and fallback; a folder's entry by ReadFolderTime):
+// the formatted time replaces the planned name, or goes before or after it;
+// the extension stays. With numberSameTimes, entries whose new
 // paths would be equal get "_1", "_2", ... after their names in list order:
 // the first keeps the bare time, and no number gives a path that another
-// entry has or plans. Entries whose file gave no time, or whose new name
-// would be no sound file name, keep their planned names and are counted.
+// entry has or plans. Entries whose file gave no time, that keep their names
+// as fallback says, or whose new name would be no sound file name, keep their
+// planned names; every entry is counted once in the outcome.
 // progress is told before each file is read.
-DateTimeNamingOutcome ApplyDateTimeNames(RenameList& list, TimeSource source, std::string_view format,
-                                         TimePlacement placement, bool numberSameTimes, const Progress& progress);
+DateTimeNamingOutcome ApplyDateTimeNames(RenameList& list, TimeSource source, TakenFallback fallback,
+                                         std::string_view format, TimePlacement placement, bool numberSameTimes,
+                                         const Progress& progress);
 
 }  // namespace quenlo
