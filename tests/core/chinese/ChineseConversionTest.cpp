@@ -241,6 +241,30 @@ TEST(ChineseConversionListTest, NeverMakesANameWorse) {
             (std::vector<std::string>{gbkThenTraditional, withNul, "头发"}));
 }
 
+// With only ASCII wanted, a name whose pinyin still holds other characters
+// keeps its name, and those characters are told.
+TEST(ChineseConversionListTest, ANameThatCannotBecomeAsciiKeepsItsName) {
+  TestDir dir;
+  ChineseData data(WritePinyinTables(
+      dir, "rime", {"中\tzhong\t1\n文\twen\t1\n", "", "", "\t0x4E2D: \"zhōng\",\n\t0x6587: \"wén\",\n"}));
+  ChineseChoice pinyin = Choose(Conv::ToPinyin);
+  pinyin.pinyin.separator = " ";
+  RenameList list;
+  for (const char* name : {"中文（一）", "Café中文", "中鿯文", "Crème", "IMG_01"})
+    list.Append({name, "", name, ".jpg", "", SharedText("/p/")});
+  const ChineseConversionOutcome outcome = ApplyChineseConversion(list, data, pinyin);
+  EXPECT_EQ(list.EntryAt(0).NewName, "中文（一）");  // 一 has no reading in these tables
+  EXPECT_EQ(list.EntryAt(1).NewName, "Café中文");
+  EXPECT_EQ(list.EntryAt(2).NewName, "中鿯文");
+  EXPECT_EQ(outcome.NotAscii, 4u);
+  EXPECT_EQ(outcome.NotAsciiChars, U"一é鿯è");
+  EXPECT_EQ(outcome.Unsound, 0u);
+  pinyin.pinyin.asciiOnly = false;
+  EXPECT_EQ(ApplyChineseConversion(list, data, pinyin).NotAscii, 0u);
+  EXPECT_EQ(list.EntryAt(0).NewName, "zhong wen（一）");
+  EXPECT_EQ(list.EntryAt(1).NewName, "Cafézhong wen");
+}
+
 // The planned names of every entry in order; the planned extension and every
 // other field stay, the selection too.
 TEST(ChineseConversionListTest, RewritesOnlyThePlannedNames) {
