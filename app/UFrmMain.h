@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,7 +124,10 @@ class TFrmMain : public QMainWindow {
   void TakeIn(const std::vector<std::string>& paths, const std::string& currentFolder, const FolderOptions& options);
   // After a rule that keeps the names it cannot change soundly, or those of
   // files whose time it cannot read: says how many, in one message.
-  void ReportKeptNames(std::size_t kept, std::size_t unreadable = 0);
+  // Tells how many entries kept their names because their new names would
+  // be no sound names (kept) or their files gave no time (unreadable).
+  static QStringList KeptNamesReasons(std::size_t kept, std::size_t unreadable);
+  void ReportKeptNames(std::size_t kept);
   // The status bar after a run that was stopped: how many entries it renamed.
   void ShowStoppedRun(std::size_t renamed);
 

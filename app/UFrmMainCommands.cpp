@@ -126,11 +126,16 @@ void TFrmMain::ChangeNamesWithProgress(const QString& doing, const std::function
   progress.Run([&](const Progress& step) { ChangeNames([&] { change(step); }); });
 }
 
-void TFrmMain::ReportKeptNames(std::size_t kept, std::size_t unreadable) {
+QStringList TFrmMain::KeptNamesReasons(std::size_t kept, std::size_t unreadable) {
   QStringList why;
   if (unreadable > 0) why << QStringLiteral("有 %1 个文件无法读取时间，名称未改变。").arg(unreadable);
   if (kept > 0)
     why << QStringLiteral("有 %1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。").arg(kept);
+  return why;
+}
+
+void TFrmMain::ReportKeptNames(std::size_t kept) {
+  const QStringList why = KeptNamesReasons(kept, 0);
   if (!why.isEmpty()) ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), why.join('\n'));
 }
 
@@ -199,17 +204,29 @@ void TFrmMain::MenuEdit_ChineseClick() {
   TFrmChinese dialog(ui_, chineseChoice_, this);
   if (ui_.Run(dialog) != QDialog::Accepted) return;
   chineseChoice_ = dialog.Choice;
-  std::size_t kept = 0;
+  ChineseConversionOutcome outcome;
   try {
     ChangeNamesWithProgress(QStringLiteral("正在转换"), [&](const Progress& step) {
-      kept = ApplyChineseConversion(list_, chineseData_, chineseChoice_, step);
+      outcome = ApplyChineseConversion(list_, chineseData_, chineseChoice_, step);
     });
-  } catch (const ChineseDataMissing& missing) {
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
-                QStringLiteral("找不到中文转换数据：%1").arg(FileNameText(missing.Path())));
+  } catch (const ChineseDataError& error) {
+    const QString path = FileNameText(error.Path());
+    ui_.Message(
+        this, Interaction::Icon::Warning, QStringLiteral("提示"),
+        error.Missing()
+            ? QStringLiteral("找不到中文转换数据：%1").arg(path)
+            : QStringLiteral("无法读取中文转换数据：%1（%2）").arg(path, QString::fromStdString(error.Reason())));
     return;
   }
-  ReportKeptNames(kept);
+  QStringList why = KeptNamesReasons(outcome.Unsound, 0);
+  if (outcome.NotAscii > 0) {
+    QStringList chars;
+    for (const char32_t c : outcome.NotAsciiChars) chars << QString::fromUcs4(&c, 1);
+    why << QStringLiteral("有 %1 个文件的新名称含有不能转换为 ASCII 的字符（%2），名称未改变。")
+               .arg(outcome.NotAscii)
+               .arg(chars.join(QStringLiteral("、")));
+  }
+  if (!why.isEmpty()) ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), why.join('\n'));
 }
 
 // Name rule: names from the files' times. Reading them takes a while for
@@ -217,13 +234,26 @@ void TFrmMain::MenuEdit_ChineseClick() {
 
 void TFrmMain::MenuEdit_DateTimeClick() {
   TFrmDateTime dialog(ui_, this);
-  dialog.UnreadableKinds = KindsWithoutReader(list_, IsoMediaReadable());
   if (ui_.Run(dialog) != QDialog::Accepted) return;
   DateTimeNamingOutcome outcome;
   ChangeNamesWithProgress(QStringLiteral("正在读取时间"), [&](const Progress& step) {
-    outcome = ApplyDateTimeNames(list_, dialog.Source, dialog.Format, dialog.Placement, dialog.NumberSameTimes, step);
+    outcome = ApplyDateTimeNames(list_, dialog.Source, dialog.Fallback, dialog.Format, dialog.Placement,
+                                 dialog.NumberSameTimes, step);
   });
-  ReportKeptNames(outcome.Unsound, outcome.Unreadable);
+  // Where each time came from, then why names were kept.
+  QStringList origins;
+  const std::pair<std::size_t, QString> counts[] = {
+      {outcome.ByTaken, QStringLiteral("%1 个按拍摄时间")},
+      {outcome.ByName, QStringLiteral("%1 个按文件名中的时间")},
+      {outcome.ByModified, QStringLiteral("%1 个按修改时间")},
+      {outcome.Kept + outcome.Unreadable + outcome.Unsound, QStringLiteral("%1 个未改名")}};
+  for (const auto& [count, text] : counts)
+    if (count > 0) origins << text.arg(count);
+  QStringList lines{origins.join(QStringLiteral("，"))};
+  lines << KeptNamesReasons(outcome.Unsound, outcome.Unreadable);
+  ui_.Message(this,
+              outcome.Unsound + outcome.Unreadable > 0 ? Interaction::Icon::Warning : Interaction::Icon::Information,
+              QStringLiteral("提示"), lines.join('\n'));
 }
 
 // Extension filter, column sort, about box and web links.

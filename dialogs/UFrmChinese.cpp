@@ -54,6 +54,7 @@ TFrmChinese::TFrmChinese(Interaction&, const ChineseChoice& last, QWidget* paren
   CmbSeparator = NamedControl<QComboBox>(GroupBox1, "CmbSeparator");
   ChbCapitalize = NamedControl<QCheckBox>(GroupBox1, "ChbCapitalize", QStringLiteral("首字母大写"));
   ChbInitials = NamedControl<QCheckBox>(GroupBox1, "ChbInitials", QStringLiteral("只用首字母"));
+  ChbAsciiOnly = NamedControl<QCheckBox>(GroupBox1, "ChbAsciiOnly", QStringLiteral("结果只含 ASCII 字符"));
   RBtnHalfWidth = NamedControl<QRadioButton>(GroupBox1, "RBtnHalfWidth", QStringLiteral("全角 → 半角"));
   ChbPunctuation = NamedControl<QCheckBox>(GroupBox1, "ChbPunctuation", QStringLiteral("中文标点也转换"));
 
@@ -72,17 +73,24 @@ TFrmChinese::TFrmChinese(Interaction&, const ChineseChoice& last, QWidget* paren
   ChoosesWith(CmbSimplifiedFrom, RBtnToSimplified);
   ChoosesWith(CmbTraditionalTo, RBtnToTraditional);
   for (QComboBox* box : {CmbTone, CmbSeparator}) ChoosesWith(box, RBtnPinyin);
-  for (QCheckBox* box : {ChbCapitalize, ChbInitials}) ChoosesWith(box, RBtnPinyin);
+  for (QCheckBox* box : {ChbCapitalize, ChbInitials, ChbAsciiOnly}) ChoosesWith(box, RBtnPinyin);
   ChoosesWith(ChbPunctuation, RBtnHalfWidth);
   // Initials carry no tone.
   connect(ChbInitials, &QCheckBox::toggled, CmbTone, [this](bool initials) { CmbTone->setEnabled(!initials); });
+  // Tone marks are no ASCII: only a result without them can be.
+  const auto asciiPossible = [this] {
+    ChbAsciiOnly->setEnabled(ChbInitials->isChecked() ||
+                             CmbTone->currentData().toInt() != static_cast<int>(PinyinTone::Mark));
+  };
+  connect(ChbInitials, &QCheckBox::toggled, ChbAsciiOnly, asciiPossible);
+  connect(CmbTone, &QComboBox::currentIndexChanged, ChbAsciiOnly, asciiPossible);
 
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmChinese::BtnOKClick);
 
   ShowChoice(last);
-  PlaceControls(*this, {400, 320},
-                {{GroupBox1, {16, 16, 368, 248}},
+  PlaceControls(*this, {400, 344},
+                {{GroupBox1, {16, 16, 368, 272}},
                  {RBtnToSimplified, {20, 28, 110, 17}},
                  {StaticText1, {140, 28, 45, 17}},
                  {CmbSimplifiedFrom, {190, 25, 160, 21}},
@@ -96,12 +104,14 @@ TFrmChinese::TFrmChinese(Interaction&, const ChineseChoice& last, QWidget* paren
                  {CmbSeparator, {225, 118, 90, 21}},
                  {ChbCapitalize, {40, 150, 120, 17}},
                  {ChbInitials, {190, 150, 120, 17}},
-                 {RBtnHalfWidth, {20, 182, 110, 17}},
-                 {ChbPunctuation, {40, 210, 200, 17}},
-                 {buttons.ok, {221, 280, 75, 25}},
-                 {buttons.cancel, {309, 280, 75, 25}}});
+                 {ChbAsciiOnly, {40, 174, 200, 17}},
+                 {RBtnHalfWidth, {20, 206, 110, 17}},
+                 {ChbPunctuation, {40, 234, 200, 17}},
+                 {buttons.ok, {221, 304, 75, 25}},
+                 {buttons.cancel, {309, 304, 75, 25}}});
   SetTabOrder({RBtnToSimplified, CmbSimplifiedFrom, RBtnToTraditional, CmbTraditionalTo, RBtnPinyin, CmbTone,
-               CmbSeparator, ChbCapitalize, ChbInitials, RBtnHalfWidth, ChbPunctuation, buttons.ok, buttons.cancel});
+               CmbSeparator, ChbCapitalize, ChbInitials, ChbAsciiOnly, RBtnHalfWidth, ChbPunctuation, buttons.ok,
+               buttons.cancel});
 }
 
 void TFrmChinese::ShowChoice(const ChineseChoice& choice) {
@@ -113,6 +123,7 @@ void TFrmChinese::ShowChoice(const ChineseChoice& choice) {
   CmbSeparator->setCurrentIndex(std::max(0, CmbSeparator->findData(QString::fromStdString(choice.pinyin.separator))));
   ChbCapitalize->setChecked(choice.pinyin.capitalize);
   ChbInitials->setChecked(choice.pinyin.initialsOnly);
+  ChbAsciiOnly->setChecked(choice.pinyin.asciiOnly);
   ChbPunctuation->setChecked(choice.halfWidthPunctuation);
 }
 
@@ -127,6 +138,7 @@ void TFrmChinese::BtnOKClick() {
   Choice.pinyin.separator = CmbSeparator->currentData().toString().toStdString();
   Choice.pinyin.capitalize = ChbCapitalize->isChecked();
   Choice.pinyin.initialsOnly = ChbInitials->isChecked();
+  Choice.pinyin.asciiOnly = ChbAsciiOnly->isEnabled() && ChbAsciiOnly->isChecked();
   Choice.halfWidthPunctuation = ChbPunctuation->isChecked();
   accept();
 }

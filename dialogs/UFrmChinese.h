@@ -38,6 +38,7 @@ class TFrmChinese : public QDialog {
   QComboBox* CmbSeparator;
   QCheckBox* ChbCapitalize;
   QCheckBox* ChbInitials;
+  QCheckBox* ChbAsciiOnly;
   QRadioButton* RBtnHalfWidth;
   QCheckBox* ChbPunctuation;
 };

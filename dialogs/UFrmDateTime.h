@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <string>
-#include <vector>
 
 #include "core/rules/DateTimeNaming.h"
 
@@ -24,14 +23,9 @@ class TFrmDateTime : public QDialog {
  public:
   explicit TFrmDateTime(Interaction& ui, QWidget* parent = nullptr);
 
-  // Set by the caller before the dialog shows: the kinds of listed files
-  // whose taken time this system cannot read (KindsWithoutReader). While
-  // there are any, OK with the taken time says which and keeps the dialog
-  // open.
-  std::vector<std::string> UnreadableKinds;
-
-  TimeSource Source = TimeSource::TakenElseModified;
-  std::string Format = "yyyyMMdd_HHmmss";  // as typed, never empty, without "/"
+  TimeSource Source = TimeSource::Taken;
+  TakenFallback Fallback = TakenFallback::NameThenModified;  // for files without a time taken
+  std::string Format = "yyyyMMdd_HHmmss";                    // as typed, never empty, without "/"
   TimePlacement Placement = TimePlacement::Replace;
   bool NumberSameTimes = true;
 
@@ -43,6 +37,7 @@ class TFrmDateTime : public QDialog {
  private:
   Interaction& ui_;
   QRadioButton* RBtnTaken;
+  QComboBox* CmbNoTakenTime;
   QRadioButton* RBtnModified;
   QComboBox* CmbFormat;
   QLabel* TxtPreview;

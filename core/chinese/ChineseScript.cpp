@@ -55,26 +55,24 @@ void ForEachCharEntry(const opencc::Dict& dict, OnChar&& onChar) {
   }
 }
 
-// The characters that only the source script has: those that a table of
-// single characters changes. Converting to Simplified, the chain's last step
-// turns Traditional characters into Simplified ones, and a character it
-// leaves alone, or may keep as it is (乾 in 乾隆, 著 in 著名, 吃, which the
-// variant tables of the first step change), is one that Simplified text
-// has too.
+// The characters that only the source script has: those that the table of
+// single characters of the step between the scripts changes, and never
+// keeps as they are. Converting to Simplified, that is the chain's last step
+// (the steps before it turn regional variants into the library's
+// Traditional characters); to Traditional, its first. A character that step
+// leaves alone, or may keep as it is (乾 in 乾隆, 著 in 著名, 干, 里), is
+// one that both scripts have, and a character only the other steps change
+// (吃, which the variant tables change) is no sign of the source script.
 CharSet SourceOnlyChars(const opencc::ConversionChain& chain, bool toSimplified) {
   CharSet source;
   const std::list<opencc::ConversionPtr>& steps = chain.GetConversions();
-  for (const opencc::ConversionPtr& step : steps)
-    ForEachCharEntry(*step->GetDict(), [&](char32_t c, const opencc::DictEntry& entry) {
-      if (entry.GetDefault() != entry.Key()) source.Add(c);
-    });
-  if (!toSimplified || steps.empty()) return source;
-  CharSet sourceOnly;
-  ForEachCharEntry(*steps.back()->GetDict(), [&](char32_t c, const opencc::DictEntry& entry) {
+  if (steps.empty()) return source;
+  const opencc::Dict& between = *(toSimplified ? steps.back() : steps.front())->GetDict();
+  ForEachCharEntry(between, [&](char32_t c, const opencc::DictEntry& entry) {
     const std::vector<std::string> values = entry.Values();
-    if (source.Has(c) && std::find(values.begin(), values.end(), entry.Key()) == values.end()) sourceOnly.Add(c);
+    if (std::find(values.begin(), values.end(), entry.Key()) == values.end()) source.Add(c);
   });
-  return sourceOnly;
+  return source;
 }
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }

@@ -42,7 +42,6 @@ class NameReader {
   }
   // Whether no digit follows: the number ends here.
   bool NumberEnds() const { return at_ >= name_.size() || !IsDigit(name_[at_]); }
-  void Skip(std::size_t count) { at_ += count; }
 
  private:
   std::string_view name_;
@@ -74,10 +73,7 @@ std::optional<ClockTime> DateTimeAt(std::string_view name, std::size_t at) {
   t.Minute = r.Digits(2);
   if (!r.Takes(timeSeparator)) return std::nullopt;
   t.Second = r.Digits(2);
-  if (!r.NumberEnds() && timeSeparator == '\0') {
-    r.Skip(3);  // milliseconds
-    if (!r.NumberEnds()) return std::nullopt;
-  }
+  if (!r.NumberEnds() && timeSeparator == '\0' && r.Digits(3) < 0) return std::nullopt;  // milliseconds
   if (!r.NumberEnds() || !IsValid(t)) return std::nullopt;
   return t;
 }

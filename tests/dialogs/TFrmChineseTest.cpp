@@ -35,6 +35,7 @@ ChineseChoice Shown(QDialog& d) {
   shown.pinyin.separator = Find<QComboBox>(d, "CmbSeparator")->currentData().toString().toStdString();
   shown.pinyin.capitalize = Find<QCheckBox>(d, "ChbCapitalize")->isChecked();
   shown.pinyin.initialsOnly = Find<QCheckBox>(d, "ChbInitials")->isChecked();
+  shown.pinyin.asciiOnly = Find<QCheckBox>(d, "ChbAsciiOnly")->isChecked();
   shown.halfWidthPunctuation = Find<QCheckBox>(d, "ChbPunctuation")->isChecked();
   return shown;
 }
@@ -43,7 +44,7 @@ bool Same(const ChineseChoice& a, const ChineseChoice& b) {
   return a.conversion == b.conversion && a.simplifiedFrom == b.simplifiedFrom && a.traditionalTo == b.traditionalTo &&
          a.pinyin.tone == b.pinyin.tone && a.pinyin.separator == b.pinyin.separator &&
          a.pinyin.capitalize == b.pinyin.capitalize && a.pinyin.initialsOnly == b.pinyin.initialsOnly &&
-         a.halfWidthPunctuation == b.halfWidthPunctuation;
+         a.pinyin.asciiOnly == b.pinyin.asciiOnly && a.halfWidthPunctuation == b.halfWidthPunctuation;
 }
 
 }  // namespace
@@ -56,8 +57,8 @@ class TFrmChineseTest : public QObject {
     ScriptedInteraction ui;
     TFrmChinese d(ui, ChineseChoice{});
     QCOMPARE(d.windowTitle(), QStringLiteral("中文转换"));
-    CheckPlaces(d, {400, 320},
-                {{"GroupBox1", {16, 16, 368, 248}},
+    CheckPlaces(d, {400, 344},
+                {{"GroupBox1", {16, 16, 368, 272}},
                  {"RBtnToSimplified", {20, 28, 110, 17}},
                  {"StaticText1", {140, 28, 45, 17}},
                  {"CmbSimplifiedFrom", {190, 25, 160, 21}},
@@ -71,10 +72,11 @@ class TFrmChineseTest : public QObject {
                  {"CmbSeparator", {225, 118, 90, 21}},
                  {"ChbCapitalize", {40, 150, 120, 17}},
                  {"ChbInitials", {190, 150, 120, 17}},
-                 {"RBtnHalfWidth", {20, 182, 110, 17}},
-                 {"ChbPunctuation", {40, 210, 200, 17}},
-                 {"BtnOK", {221, 280, 75, 25}},
-                 {"BtnCancel", {309, 280, 75, 25}}});
+                 {"ChbAsciiOnly", {40, 174, 200, 17}},
+                 {"RBtnHalfWidth", {20, 206, 110, 17}},
+                 {"ChbPunctuation", {40, 234, 200, 17}},
+                 {"BtnOK", {221, 304, 75, 25}},
+                 {"BtnCancel", {309, 304, 75, 25}}});
     QCOMPARE(Find<QGroupBox>(d, "GroupBox1")->title(), QStringLiteral("转换方式"));
     const QStringList radioTexts = {"繁体 → 简体", "简体 → 繁体", "汉字 → 拼音", "全角 → 半角"};
     for (int i = 0; i < 4; ++i) QCOMPARE(Find<QRadioButton>(d, kRadios[i])->text(), radioTexts[i]);
@@ -88,6 +90,8 @@ class TFrmChineseTest : public QObject {
     QCOMPARE(Find<QCheckBox>(d, "ChbCapitalize")->text(), QStringLiteral("首字母大写"));
     QCOMPARE(Find<QCheckBox>(d, "ChbInitials")->text(), QStringLiteral("只用首字母"));
     QCOMPARE(Find<QCheckBox>(d, "ChbPunctuation")->text(), QStringLiteral("中文标点也转换"));
+    QCOMPARE(Find<QCheckBox>(d, "ChbAsciiOnly")->text(), QStringLiteral("结果只含 ASCII 字符"));
+    QVERIFY(Find<QCheckBox>(d, "ChbAsciiOnly")->isChecked());
     for (QComboBox* box : d.findChildren<QComboBox*>()) QVERIFY(!box->isEditable());
     // The defaults: 繁体 → 简体 通用, no tones, no separator, nothing checked.
     QVERIFY(Same(Shown(d), ChineseChoice{}));
@@ -95,8 +99,8 @@ class TFrmChineseTest : public QObject {
     QVERIFY(Find<QPushButton>(d, "BtnOK")->isDefault());
     QCOMPARE(TabOrder(d, "RBtnToSimplified"),
              (QStringList{"RBtnToSimplified", "CmbSimplifiedFrom", "RBtnToTraditional", "CmbTraditionalTo",
-                          "RBtnPinyin", "CmbTone", "CmbSeparator", "ChbCapitalize", "ChbInitials", "RBtnHalfWidth",
-                          "ChbPunctuation", "BtnOK", "BtnCancel"}));
+                          "RBtnPinyin", "CmbTone", "CmbSeparator", "ChbCapitalize", "ChbInitials", "ChbAsciiOnly",
+                          "RBtnHalfWidth", "ChbPunctuation", "BtnOK", "BtnCancel"}));
   }
 
   // The dialog opens with the choices it is given, and OK hands over what it
@@ -106,9 +110,9 @@ class TFrmChineseTest : public QObject {
     pinyin.conversion = ChineseConversion::ToPinyin;
     pinyin.simplifiedFrom = ChineseVariant::HongKong;
     pinyin.traditionalTo = ChineseVariant::Taiwan;
-    pinyin.pinyin = {PinyinTone::Number, "_", true, false};
+    pinyin.pinyin = {PinyinTone::Number, "_", true, false, false};
     ChineseChoice initials = pinyin;
-    initials.pinyin = {PinyinTone::Mark, " ", false, true};
+    initials.pinyin = {PinyinTone::Mark, " ", false, true, true};
     ChineseChoice halfWidth;
     halfWidth.conversion = ChineseConversion::ToHalfWidth;
     halfWidth.halfWidthPunctuation = true;
@@ -121,11 +125,27 @@ class TFrmChineseTest : public QObject {
       QVERIFY(Same(Shown(d), last));
       // Tones mean nothing for initials.
       QCOMPARE(Find<QComboBox>(d, "CmbTone")->isEnabled(), !last.pinyin.initialsOnly);
+      QVERIFY(Find<QCheckBox>(d, "ChbAsciiOnly")->isEnabled());
       Find<QPushButton>(d, "BtnOK")->click();
       QCOMPARE(d.result(), int(QDialog::Accepted));
       QVERIFY(Same(d.Choice, last));
       QVERIFY(ui.messages.empty());
     }
+  }
+
+  // Tone marks are no ASCII: with them, the box is off and hands over no.
+  void toneMarksLeaveNoAsciiResult() {
+    ScriptedInteraction ui;
+    TFrmChinese d(ui, ChineseChoice{});
+    auto* ascii = Find<QCheckBox>(d, "ChbAsciiOnly");
+    Find<QComboBox>(d, "CmbTone")->setCurrentIndex(1);  // 符号
+    QVERIFY(!ascii->isEnabled());
+    Find<QCheckBox>(d, "ChbInitials")->setChecked(true);
+    QVERIFY(ascii->isEnabled());
+    Find<QCheckBox>(d, "ChbInitials")->setChecked(false);
+    Find<QPushButton>(d, "BtnOK")->click();
+    QVERIFY(!d.Choice.pinyin.asciiOnly);
+    QCOMPARE(d.Choice.pinyin.tone, PinyinTone::Mark);
   }
 
   // Choosing an option of a conversion chooses that conversion.

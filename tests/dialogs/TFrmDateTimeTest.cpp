@@ -42,21 +42,23 @@ class TFrmDateTimeTest : public QObject {
     const std::time_t before = std::time(nullptr);
     TFrmDateTime d(ui);
     QCOMPARE(d.windowTitle(), QStringLiteral("日期时间命名"));
-    CheckPlaces(d, {357, 386},
-                {{"GroupBox1", {16, 12, 325, 76}},
+    CheckPlaces(d, {357, 414},
+                {{"GroupBox1", {16, 12, 325, 104}},
                  {"RBtnTaken", {24, 24, 285, 17}},
-                 {"RBtnModified", {24, 48, 285, 17}},
-                 {"GroupBox2", {16, 100, 325, 76}},
+                 {"StaticText1", {40, 49, 95, 17}},
+                 {"CmbNoTakenTime", {136, 46, 173, 21}},
+                 {"RBtnModified", {24, 76, 285, 17}},
+                 {"GroupBox2", {16, 128, 325, 76}},
                  {"CmbFormat", {24, 22, 277, 21}},
                  {"TxtPreview", {24, 50, 277, 17}},
-                 {"GroupBox3", {16, 188, 325, 100}},
+                 {"GroupBox3", {16, 216, 325, 100}},
                  {"RBtnReplace", {24, 24, 285, 17}},
                  {"RBtnBefore", {24, 48, 285, 17}},
                  {"RBtnAfter", {24, 72, 285, 17}},
-                 {"GroupBox4", {16, 300, 325, 48}},
+                 {"GroupBox4", {16, 328, 325, 48}},
                  {"ChbNumberSame", {24, 22, 285, 17}},
-                 {"BtnOK", {176, 356, 75, 25}},
-                 {"BtnCancel", {264, 356, 75, 25}}});
+                 {"BtnOK", {176, 384, 75, 25}},
+                 {"BtnCancel", {264, 384, 75, 25}}});
     const struct {
       const char* name;
       QString title;
@@ -69,7 +71,7 @@ class TFrmDateTimeTest : public QObject {
       const char* name;
       QString text;
       bool checked;
-    } buttons[] = {{"RBtnTaken", QStringLiteral("拍摄时间（没有时用修改时间）"), true},
+    } buttons[] = {{"RBtnTaken", QStringLiteral("拍摄时间"), true},
                    {"RBtnModified", QStringLiteral("修改时间"), false},
                    {"RBtnReplace", QStringLiteral("替换文件名"), true},
                    {"RBtnBefore", QStringLiteral("加在文件名前"), false},
@@ -90,8 +92,15 @@ class TFrmDateTimeTest : public QObject {
     QCOMPARE(preview->palette().color(preview->foregroundRole()), QColor(128, 128, 128));
     QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
     // The editable drop-down list hands the focus on to its own text box.
-    QCOMPARE(TabOrder(d, "RBtnTaken"), (QStringList{"RBtnTaken", "RBtnModified", "CmbFormat", "", "RBtnReplace",
-                                                    "RBtnBefore", "RBtnAfter", "ChbNumberSame", "BtnOK", "BtnCancel"}));
+    auto* fallback = d.findChild<QComboBox*>("CmbNoTakenTime");
+    QCOMPARE(ComboItems(fallback), (QStringList{QStringLiteral("用文件名中的时间，再用修改时间"),
+                                                QStringLiteral("只用修改时间"), QStringLiteral("保持原名")}));
+    QCOMPARE(fallback->currentIndex(), 0);
+    QCOMPARE(d.findChild<QLabel*>("StaticText1")->text(), QStringLiteral("没有拍摄时间时"));
+    QCOMPARE(d.findChild<QLabel*>("StaticText1")->buddy(), fallback);
+    QCOMPARE(TabOrder(d, "RBtnTaken"),
+             (QStringList{"RBtnTaken", "CmbNoTakenTime", "RBtnModified", "CmbFormat", "", "RBtnReplace", "RBtnBefore",
+                          "RBtnAfter", "ChbNumberSame", "BtnOK", "BtnCancel"}));
   }
 
   // The preview follows the drop-down list and the typing, and tells what is
@@ -121,11 +130,10 @@ class TFrmDateTimeTest : public QObject {
       bool number;
       TimeSource wantSource;
       TimePlacement wantPlacement;
-    } choices[] = {
-        {"RBtnTaken", "yyyyMMdd_HHmmss", "RBtnReplace", true, TimeSource::TakenElseModified, TimePlacement::Replace},
-        {"RBtnModified", QStringLiteral(" 照片 yyyy "), "RBtnBefore", false, TimeSource::Modified,
-         TimePlacement::Before},
-        {"RBtnTaken", "_HHmm", "RBtnAfter", true, TimeSource::TakenElseModified, TimePlacement::After}};
+    } choices[] = {{"RBtnTaken", "yyyyMMdd_HHmmss", "RBtnReplace", true, TimeSource::Taken, TimePlacement::Replace},
+                   {"RBtnModified", QStringLiteral(" 照片 yyyy "), "RBtnBefore", false, TimeSource::Modified,
+                    TimePlacement::Before},
+                   {"RBtnTaken", "_HHmm", "RBtnAfter", true, TimeSource::Taken, TimePlacement::After}};
     for (const auto& c : choices) {
       ScriptedInteraction ui;
       TFrmDateTime d(ui);
@@ -167,28 +175,24 @@ class TFrmDateTimeTest : public QObject {
     }
   }
 
-  // Where this system cannot read the taken time of some listed files, the
-  // taken time is refused with their kinds named; the modification time is
-  // still there to choose.
-  void kindsWithoutAReaderAreNamedAndOnlyTheModificationTimeIsTaken() {
-    ScriptedInteraction ui;
-    TFrmDateTime d(ui);
-    d.UnreadableKinds = {"HEIC", "CR3"};
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
-    d.findChild<QPushButton*>("BtnOK")->click();
-    QCOMPARE(ui.messages.size(), size_t(1));
-    QCOMPARE(ui.messages[0].icon, Interaction::Icon::Warning);
-    QCOMPARE(ui.messages[0].text,
-             QStringLiteral("本机的 libexiv2 不支持 HEIC、CR3 格式，无法读取这些文件的拍摄时间。请改用修改时间。"));
-    QCOMPARE(d.result(), int(QDialog::Rejected));
-    QVERIFY(d.isVisible());
-    QCOMPARE(QApplication::focusWidget(), d.findChild<QRadioButton*>("RBtnTaken"));
-    d.findChild<QRadioButton*>("RBtnModified")->setChecked(true);
-    d.findChild<QPushButton*>("BtnOK")->click();
-    QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(d.Source, TimeSource::Modified);
-    QCOMPARE(ui.messages.size(), size_t(1));
+  // The choice for files without a time taken goes with the time taken: the
+  // drop-down list is off while the modification time is chosen.
+  void theChoiceWithoutATimeTakenIsHandedOver() {
+    for (const auto& [index, want] : {std::pair{1, TakenFallback::Modified}, {2, TakenFallback::Keep}}) {
+      ScriptedInteraction ui;
+      TFrmDateTime d(ui);
+      auto* fallback = d.findChild<QComboBox*>("CmbNoTakenTime");
+      fallback->setCurrentIndex(index);
+      d.findChild<QRadioButton*>("RBtnModified")->setChecked(true);
+      QVERIFY(!fallback->isEnabled());
+      d.findChild<QRadioButton*>("RBtnTaken")->setChecked(true);
+      QVERIFY(fallback->isEnabled());
+      d.findChild<QPushButton*>("BtnOK")->click();
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QCOMPARE(d.Source, TimeSource::Taken);
+      QCOMPARE(d.Fallback, want);
+      QVERIFY(ui.messages.empty());
+    }
   }
 
   void cancelAndTheCloseBoxReject() {

@@ -70,7 +70,7 @@ const ScriptCase kScriptCases[] = {
     {Conv::ToSimplified, Variant::HongKong, "頭髮", "头发"},
     {Conv::ToTraditional, Variant::Common, "头发护理", "頭髮護理"},
     {Conv::ToTraditional, Variant::Common, "发展", "發展"},
-    {Conv::ToTraditional, Variant::Common, "里面", "裏面"},
+    {Conv::ToTraditional, Variant::Common, "里面的头发", "裏面的頭髮"},
     {Conv::ToTraditional, Variant::Common, "DSC_0001 旅行照片", "DSC_0001 旅行照片"},
     {Conv::ToTraditional, Variant::Taiwan, "软件", "軟體"},
     {Conv::ToTraditional, Variant::Taiwan, "文件夹", "資料夾"},
@@ -86,12 +86,16 @@ const ScriptCase kScriptCases[] = {
     // which keeps characters both scripts have (乾, 著).
     {Conv::ToSimplified, Variant::Taiwan, "乾隆資料夾備份", "乾隆文件夹备份"},
     {Conv::ToSimplified, Variant::Taiwan, "著作權檔案", "著作权文件"},
-    {Conv::ToSimplified, Variant::Taiwan, "著名程式", "著名程序"},
+    {Conv::ToSimplified, Variant::Taiwan, "著名程式設計", "著名编程"},
     // A Simplified name holds no character that only Traditional text has,
     // so Taiwan's words do not reach it (文件 would become 文档, 程序 进程).
     {Conv::ToSimplified, Variant::Taiwan, "文件夹", "文件夹"},
     {Conv::ToSimplified, Variant::Taiwan, "著名程序", "著名程序"},
     {Conv::ToSimplified, Variant::Taiwan, "吃饭才是正事", "吃饭才是正事"},
+    // Likewise the other way: a Traditional name holds no character that
+    // only Simplified text has (軟體 would become 軟件, 程式 程序).
+    {Conv::ToTraditional, Variant::Taiwan, "資料庫程序", "資料庫程序"},
+    {Conv::ToTraditional, Variant::Common, "里面", "里面"},
 };
 
 TEST(ChineseScriptTest, ConvertsPhraseByPhraseAndTwiceGivesWhatOnceGives) {

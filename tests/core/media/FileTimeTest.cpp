@@ -24,7 +24,7 @@ constexpr ExifDates kTakenDates{"2024:05:01 10:20:30", "2024:06:02 11:21:31"};
 
 void ExpectTime(const FileTime& got, TimeOrigin origin, const ClockTime& time, const std::string& what) {
   EXPECT_EQ(got.Origin, origin) << what;
-  if (origin != TimeOrigin::Unreadable) {
+  if (origin != TimeOrigin::Unreadable && origin != TimeOrigin::Kept) {
     EXPECT_EQ(got.Time, time) << what;
   }
 }
@@ -385,7 +385,8 @@ TEST_F(FileTimeTest, FilesWithoutATakenTimeGetWhatTheFallbackSays) {
   const std::string named = MakePhoto(dir_, "IMG_20240501_143012.jpg", PhotoKind::Jpeg);
   const std::string plain = dir_.Touch("mmexport1714545012345.txt", "text");
   const std::string other = dir_.Touch("notes.txt", "text");
-  const std::string folder = dir_.MakeFolder("Screenshot 2024-05-01 150022");
+  std::string folder = dir_.MakeFolder("Screenshot 2024-05-01 150022");
+  folder.pop_back();  // as the list gives a folder's path
   const std::string taken = MakePhoto(dir_, "IMG_20200101_000000.jpg", PhotoKind::Jpeg, kTakenDates);
   for (const std::string& path : {named, plain, other, folder, taken}) SetFileTimes(path, kModified);
   const ClockTime afternoon{2024, 5, 1, 14, 30, 12};

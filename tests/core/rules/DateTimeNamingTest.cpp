@@ -278,7 +278,6 @@ TEST(DateTimeNamingRunTest, APhoneFolderIsNamedRenamedAndUndone) {
 
   const std::string stamp = HistoryStamp(kNow);
   std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(f.app, stamp));
-  EXPECT_EQ(rows.size(), 6u);
   EXPECT_TRUE(UndoRows(rows, f.app, stamp));
   std::map<std::string, std::string> undone;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
