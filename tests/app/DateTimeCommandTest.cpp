@@ -120,7 +120,7 @@ class DateTimeCommandTest : public QObject {
   // the video's own, a phone's name, the modification time, none.
   void theMessageTellsWhereEachTimeCameFrom() {
     MainWindowFixture f;
-    const std::string video = f.dir.Path("files/VID_0001.mp4");
+    const std::string video = f.dir.MakeFolder("files") + "VID_0001.mp4";
     std::filesystem::copy_file(std::string(QUENLO_MEDIA_FIXTURES) + "/video.mp4", video);
     f.Add({QString::fromStdString(video), TextFile(f, "IMG_20240501_143012.txt"), TextFile(f, "notes.txt"),
            "/nowhere/x.jpg"});
