@@ -44,16 +44,22 @@ QVariant RenameListModel::data(const QModelIndex& index, int role) const {
       if (column != Column::OldName || !list_.EntryAt(pos).IsFolder) return {};
       return folderIcon_;
     case Qt::ForegroundRole:
+    case Qt::AccessibleDescriptionRole:
+      // The marked cells: the planned name of a row that would fail.
       if (column != Column::NewName && column != Column::NewExt) return {};
       if (conflicts_.At(list_, pos).kind == ConflictKind::None) return {};
+      if (role == Qt::AccessibleDescriptionRole) return Reasons(pos).join(QStringLiteral("；"));
       return QBrush(ConflictColor());
-    case Qt::ToolTipRole: return ToolTip(pos);
+    case Qt::ToolTipRole: {
+      const QStringList reasons = Reasons(pos);
+      return reasons.isEmpty() ? QVariant() : reasons.join('\n');
+    }
     default: return {};
   }
 }
 
 // Why the last run failed, then why the next one would; each reason once.
-QString RenameListModel::ToolTip(std::size_t pos) const {
+QStringList RenameListModel::Reasons(std::size_t pos) const {
   QStringList lines;
   if (const std::string failure = FailureReason(list_.EntryAt(pos)); !failure.empty())
     lines << QString::fromStdString(failure);
@@ -62,8 +68,12 @@ QString RenameListModel::ToolTip(std::size_t pos) const {
     const QString reason = QString::fromStdString(ConflictReason(conflict, OtherName(conflict)));
     if (!lines.contains(reason)) lines << reason;
   }
-  if (lines.isEmpty()) return {};
-  return lines.join('\n');
+  return lines;
+}
+
+QString RenameListModel::Reason(int row) const {
+  if (row < 0 || row >= rowCount()) return {};
+  return Reasons(static_cast<std::size_t>(row)).join(QStringLiteral("；"));
 }
 
 // The other entry of a conflict by its old name with its extension, as the
@@ -85,15 +95,25 @@ Qt::ItemFlags RenameListModel::flags(const QModelIndex& index) const {
   return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }
 
-void RenameListModel::FieldsChanged() {
+// Beyond this many rows whose planned path only the disk can clear, the
+// count waits for the rows to be looked at: asking the disk for a million
+// names at every change would hold the window up for seconds.
+constexpr std::size_t kCountedDiskLooks = 100000;
+
+void RenameListModel::Recheck() {
   conflicts_.Recheck(list_);
+  conflictCount_ = conflicts_.CountConflicts(list_, kCountedDiskLooks);
+}
+
+void RenameListModel::FieldsChanged() {
+  Recheck();
   if (list_.Count() == 0) return;
   emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                   {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});
+                   {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }
 
 void RenameListModel::EndReshape() {
-  conflicts_.Recheck(list_);
+  Recheck();
   endResetModel();
 }
 

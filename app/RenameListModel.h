@@ -13,8 +13,9 @@ namespace quenlo {
 //
 // A folder's entry shows a folder icon beside its name. The planned names of
 // an entry whose rename would fail are drawn in red, and
-// a row tells in its tooltip why it would fail, or why it failed in the last
-// run. The conflicts are checked again at every change the model hears of.
+// a row tells in its tooltip, and its marked cells in their accessible
+// description, why it would fail, or why it failed in the last run. The
+// conflicts are checked and counted again at every change the model hears of.
 class RenameListModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -33,8 +34,15 @@ class RenameListModel : public QAbstractTableModel {
   void BeginReshape() { beginResetModel(); }
   void EndReshape();
 
+  // How many planned names clash, as of the last change.
+  PlanConflicts::Count Conflicts() const { return conflictCount_; }
+  // Why the row would fail, or failed in the last run, on one line; empty
+  // when it would not.
+  QString Reason(int row) const;
+
  private:
-  QString ToolTip(std::size_t pos) const;
+  QStringList Reasons(std::size_t pos) const;
+  void Recheck();
   std::string OtherName(const Conflict& conflict) const;
 
   RenameList& list_;
@@ -42,6 +50,7 @@ class RenameListModel : public QAbstractTableModel {
   // Filled by every change; the rows' looks at the disk are kept as the
   // view asks for them.
   mutable PlanConflicts conflicts_;
+  PlanConflicts::Count conflictCount_;
 };
 
 }  // namespace quenlo

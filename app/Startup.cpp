@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <cstring>
 #include <utility>
@@ -50,10 +51,20 @@ std::string AppFolder() {
 }
 
 QIcon ProgramIcon() {
-  // One folder per size, named as on the desktop: 16x16, 22x22, ...
+  // One folder per size, named as on the desktop: 16x16, 22x22, ... Beside
+  // them, toolbar/ holds the toolbar's pictures.
   QIcon icon;
   const QDir sizes(QStringLiteral(":/icons"));
-  for (const QString& size : sizes.entryList(QDir::Dirs)) icon.addFile(sizes.filePath(size + "/quenlo-rename.png"));
+  const QRegularExpression sizeName(QStringLiteral("^[0-9]+x[0-9]+$"));
+  for (const QString& size : sizes.entryList(QDir::Dirs))
+    if (sizeName.match(size).hasMatch()) icon.addFile(sizes.filePath(size + "/quenlo-rename.png"));
+  return icon;
+}
+
+QIcon ToolbarPicture(const char* name) {
+  QIcon icon;
+  for (const char* size : {"16", "32"})
+    icon.addFile(QStringLiteral(":/icons/toolbar/%1/%2.png").arg(QLatin1String(size), QLatin1String(name)));
   return icon;
 }
 

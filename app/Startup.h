@@ -17,6 +17,10 @@ std::string AppFolder();
 // The program's own icon, at every size built into the program.
 QIcon ProgramIcon();
 
+// A toolbar picture by the name of its SVG file in desktop/toolbar/, without
+// the extension: "add-files".
+QIcon ToolbarPicture(const char* name);
+
 // Gives every window the program's icon and names the program's desktop
 // entry, so that task bars and window lists show the icon too.
 void IdentifyProgram(QApplication& app);

@@ -1,23 +1,28 @@
 #include "app/UFrmMain.h"
 
+#include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 
 #include "app/RenameListModel.h"
-#include "app/ToolIcons.h"
+#include "app/Startup.h"
 #include "core/fs/FileSystem.h"
 #include "dialogs/FileNameText.h"
 #include "dialogs/Interaction.h"
 #include "dialogs/ProductInfo.h"
+#include "dialogs/ProgramSettings.h"
 #include "dialogs/ReportView.h"
 
 namespace quenlo {
@@ -66,7 +71,7 @@ const MenuLayout kMainMenus[] = {
       {"N6", "-", nullptr, Always},
       {"MenuEdit_Reset", "重置(&R)", &TFrmMain::MenuEdit_ResetClick, ListNotEmpty}}},
     {"MenuExec",
-     "操作",
+     "操作(&O)",
      {{"MenuExec_Run", "批理重命名(&R)", &TFrmMain::RunBatchRename, ListNotEmpty},
       {"MenuExec_Cancel", "撤消重命名(&C)", &TFrmMain::MenuExec_CancelClick, ListNotEmpty}}},
     {"MenuHelp",
@@ -96,36 +101,35 @@ const MenuLayout kPopupMenu = {"PMenu",
 
 struct ToolButton {
   const char* name;
-  const char* hint;  // nullptr for a divider
-  ToolPicture picture;
+  const char* hint;     // nullptr for a divider
+  const char* picture;  // its SVG file in desktop/toolbar/, without the extension
   void (TFrmMain::*handler)();
 };
 
 const ToolButton kToolButtons[] = {
-    {"ToolButton1", "添加文件", ToolPicture::AddFiles, &TFrmMain::MenuFile_AddFilesClick},
-    {"ToolButton20", "添加文件夹", ToolPicture::AddFolder, &TFrmMain::MenuFile_AddFolderClick},
-    {"ToolButton8", "文件过虑", ToolPicture::Filter, &TFrmMain::MenuFile_FilterClick},
-    {"ToolButton10", "清空", ToolPicture::Clear, &TFrmMain::MenuFile_ClearClick},
-    {"ToolButton16", nullptr, {}, nullptr},
-    {"ToolButton2", "数字编号", ToolPicture::Number, &TFrmMain::MenuEdit_NumClick},
-    {"ToolButton3", "修改扩展名", ToolPicture::Extension, &TFrmMain::MenuEdit_ExtClick},
-    {"ToolButton4", "前缀后缀", ToolPicture::PrefixSuffix, &TFrmMain::MenuEdit_PrefixClick},
-    {"ToolButton5", "字符替换", ToolPicture::Replace, &TFrmMain::MenuEdit_ReplaceClick},
-    {"ToolButton6", "手动修改", ToolPicture::ManualRename, &TFrmMain::MenuEdit_RenameClick},
-    {"ToolButton7", "字符大小写", ToolPicture::LetterCase, &TFrmMain::MenuEdit_CapitalClick},
-    {"ToolButton18", "修复乱码文件名", ToolPicture::RepairNames, &TFrmMain::MenuEdit_RepairClick},
-    {"ToolButton19", "中文转换", ToolPicture::ChineseText, &TFrmMain::MenuEdit_ChineseClick},
-    {"ToolButton11", "重置", ToolPicture::Reset, &TFrmMain::MenuEdit_ResetClick},
-    {"ToolButton15", nullptr, {}, nullptr},
-    {"ToolButton12", "执行", ToolPicture::Run, &TFrmMain::RunBatchRename},
-    {"ToolButton9", "撤消重命名", ToolPicture::Undo, &TFrmMain::MenuExec_CancelClick},
-    {"ToolButton17", nullptr, {}, nullptr},
-    {"ToolButton14", "官方主页", ToolPicture::HomePage, &TFrmMain::MenuHelp_HomeClick},
+    {"ToolButton1", "添加文件", "add-files", &TFrmMain::MenuFile_AddFilesClick},
+    {"ToolButton20", "添加文件夹", "add-folder", &TFrmMain::MenuFile_AddFolderClick},
+    {"ToolButton8", "文件过虑", "filter", &TFrmMain::MenuFile_FilterClick},
+    {"ToolButton10", "清空", "clear", &TFrmMain::MenuFile_ClearClick},
+    {"ToolButton16", nullptr, nullptr, nullptr},
+    {"ToolButton2", "数字编号", "number", &TFrmMain::MenuEdit_NumClick},
+    {"ToolButton3", "修改扩展名", "extension", &TFrmMain::MenuEdit_ExtClick},
+    {"ToolButton4", "前缀后缀", "prefix-suffix", &TFrmMain::MenuEdit_PrefixClick},
+    {"ToolButton5", "字符替换", "replace", &TFrmMain::MenuEdit_ReplaceClick},
+    {"ToolButton6", "手动修改", "manual-rename", &TFrmMain::MenuEdit_RenameClick},
+    {"ToolButton7", "字符大小写", "letter-case", &TFrmMain::MenuEdit_CapitalClick},
+    {"ToolButton18", "修复乱码文件名", "repair-names", &TFrmMain::MenuEdit_RepairClick},
+    {"ToolButton19", "中文转换", "chinese-text", &TFrmMain::MenuEdit_ChineseClick},
+    {"ToolButton11", "重置", "reset", &TFrmMain::MenuEdit_ResetClick},
+    {"ToolButton15", nullptr, nullptr, nullptr},
+    {"ToolButton12", "执行", "run", &TFrmMain::RunBatchRename},
+    {"ToolButton9", "撤消重命名", "undo", &TFrmMain::MenuExec_CancelClick},
+    {"ToolButton17", nullptr, nullptr, nullptr},
+    {"ToolButton14", "官方主页", "home-page", &TFrmMain::MenuHelp_HomeClick},
 };
 
 // Keys of the window's commands; the menus show them beside the items named.
-// Neither the batch run nor clearing the list has a key: both only start from
-// a menu or the toolbar.
+// Clearing the list has no key: it only starts from a menu or the toolbar.
 struct CommandKey {
   QKeyCombination key;
   std::initializer_list<const char*> shownBy;
@@ -138,7 +142,27 @@ const CommandKey kCommandKeys[] = {
     {Qt::CTRL | Qt::Key_O, {"MenuFile_AddFiles"}, &TFrmMain::MenuFile_AddFilesClick},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_O, {"MenuFile_AddFolder"}, &TFrmMain::MenuFile_AddFolderClick},
     {Qt::CTRL | Qt::Key_Z, {"MenuExec_Cancel"}, &TFrmMain::MenuExec_CancelClick},
+    {Qt::CTRL | Qt::Key_R, {"MenuExec_Run"}, &TFrmMain::RunBatchRename},
 };
+
+// The restored window's first size shows every column; a screen smaller
+// than that gets its whole free area.
+constexpr QSize kFirstRestoredSize(1000, 600);
+// A saved place counts when at least this much of the window lies on one
+// screen, enough to take it by its title bar; otherwise the window is centred.
+constexpr QSize kReachable(100, 50);
+
+bool OnSomeScreen(const QRect& window) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect shared = screen->availableGeometry().intersected(window);
+    if (shared.width() >= kReachable.width() && shared.height() >= kReachable.height()) return true;
+  }
+  return false;
+}
+
+const QString kRestoredGeometry = QStringLiteral("MainWindow/RestoredGeometry");
+const QString kColumnWidths = QStringLiteral("MainWindow/ColumnWidths");
+const QString kColumnOrder = QStringLiteral("MainWindow/ColumnOrder");
 
 }  // namespace
 
@@ -151,14 +175,8 @@ TFrmMain::TFrmMain(Interaction& ui, std::string appFolder, QWidget* parent)
   BuildMenus();
   BuildToolBar();
   BuildKeys();
-  auto* bar = new QStatusBar(this);
-  bar->setObjectName("StatusBar");
-  bar->setSizeGripEnabled(false);
-  statusPanel_ = new QLabel(QStringLiteral(" 就绪"), bar);
-  statusPanel_->setObjectName("StatusPanel");
-  statusPanel_->setFixedWidth(300);
-  bar->addWidget(statusPanel_);
-  setStatusBar(bar);
+  BuildStatusBar();
+  RestoreWindowState();
   FormCreate();
 }
 
@@ -170,6 +188,12 @@ void TFrmMain::BuildList() {
       MakeReportView(this, "LvFiles", model_, QAbstractItemView::ExtendedSelection, {200, 100, 200, 100, 75, 300});
   QHeaderView* columns = LvFiles->horizontalHeader();
   columns->setSectionsClickable(true);
+  // The columns can be put in another order; the last one takes the rest of
+  // the width, and a double click on a column's edge fits it to its texts.
+  columns->setSectionsMovable(true);
+  columns->setStretchLastSection(true);
+  connect(columns, &QHeaderView::sectionHandleDoubleClicked, LvFiles, &QTableView::resizeColumnToContents,
+          Qt::UniqueConnection);
   connect(columns, &QHeaderView::sectionClicked, this,
           [this](int column) { RunCommand([this, column] { LvFilesColumnClick(column); }); });
   // The selection stays highlighted when the list loses the keyboard focus.
@@ -181,12 +205,93 @@ void TFrmMain::BuildList() {
   connect(LvFiles, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PMenu->popup(LvFiles->viewport()->mapToGlobal(pos)); });
   connect(LvFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFrmMain::LvFilesSelectItem);
+  // The reason a row would fail reaches the keyboard through the current row
+  // and the pointer through the row under it.
+  connect(LvFiles->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { ShowRowReason(current.row()); });
+  LvFiles->setMouseTracking(true);
+  connect(LvFiles, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
+    hoveredRow_ = index.row();
+    ShowRowReason(hoveredRow_);
+  });
+  connect(LvFiles, &QAbstractItemView::viewportEntered, this, [this] {
+    hoveredRow_ = -1;
+    ShowRowReason(-1);
+  });
   // A double-click on a row renames it by hand; the view's activated signal
   // would fire on a single click on some desktops.
   connect(LvFiles, &QAbstractItemView::doubleClicked, this, Command(&TFrmMain::RenameSelectedRow));
   LvFiles->viewport()->setAcceptDrops(true);
   LvFiles->viewport()->installEventFilter(this);
   setCentralWidget(LvFiles);
+}
+
+void TFrmMain::BuildStatusBar() {
+  auto* bar = new QStatusBar(this);
+  bar->setObjectName("StatusBar");
+  bar->setSizeGripEnabled(false);
+  statusPanel_ = new QLabel(QStringLiteral(" 就绪"), bar);
+  statusPanel_->setObjectName("StatusPanel");
+  statusPanel_->setFixedWidth(300);
+  bar->addWidget(statusPanel_);
+  conflictPanel_ = new QLabel(bar);
+  conflictPanel_->setObjectName("ConflictPanel");
+  bar->addWidget(conflictPanel_);
+  reasonPanel_ = new QLabel(bar);
+  reasonPanel_->setObjectName("ReasonPanel");
+  bar->addWidget(reasonPanel_, 1);
+  setStatusBar(bar);
+}
+
+void TFrmMain::RestoreWindowState() {
+  const ProgramSettings settings;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect free = screen ? screen->availableGeometry() : QRect(QPoint(), kFirstRestoredSize);
+  const QRect saved = settings.value(kRestoredGeometry).toRect();
+  QRect restored(QPoint(), (saved.isValid() ? saved.size() : kFirstRestoredSize).boundedTo(free.size()));
+  if (saved.isValid() && OnSomeScreen(QRect(saved.topLeft(), restored.size())))
+    restored.moveTopLeft(saved.topLeft());
+  else
+    restored.moveCenter(free.center());
+  setGeometry(restored);
+
+  // Values that are not what this program wrote are passed over.
+  QHeaderView* columns = LvFiles->horizontalHeader();
+  const QVariantList widths = settings.value(kColumnWidths).toList();
+  if (widths.size() == columns->count())
+    for (int column = 0; column < columns->count(); ++column) {
+      bool number = false;
+      const int width = widths[column].toInt(&number);
+      if (number && width >= columns->minimumSectionSize() && width <= 10000) columns->resizeSection(column, width);
+    }
+  const QVariantList order = settings.value(kColumnOrder).toList();
+  QList<int> logical;
+  for (const QVariant& column : order) logical << column.toInt();
+  QList<int> sorted = logical;
+  std::sort(sorted.begin(), sorted.end());
+  bool permutation = sorted.size() == columns->count();
+  for (int i = 0; permutation && i < sorted.size(); ++i) permutation = sorted[i] == i;
+  if (permutation)
+    for (int visual = 0; visual < logical.size(); ++visual)
+      columns->moveSection(columns->visualIndex(logical[visual]), visual);
+}
+
+void TFrmMain::SaveWindowState() const {
+  ProgramSettings settings;
+  settings.setValue(kRestoredGeometry, normalGeometry());
+  const QHeaderView* columns = LvFiles->horizontalHeader();
+  QVariantList widths, order;
+  for (int column = 0; column < columns->count(); ++column) {
+    widths << columns->sectionSize(column);
+    order << columns->logicalIndex(column);
+  }
+  settings.setValue(kColumnWidths, widths);
+  settings.setValue(kColumnOrder, order);
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+  SaveWindowState();
+  QMainWindow::closeEvent(event);
 }
 
 void TFrmMain::BuildMenus() {
@@ -221,8 +326,8 @@ void TFrmMain::BuildToolBar() {
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   bar->setFixedHeight(26);
   for (const ToolButton& button : kToolButtons) {
-    QAction* action =
-        button.hint ? bar->addAction(ToolIcon(button.picture), QString::fromUtf8(button.hint)) : bar->addSeparator();
+    QAction* action = button.hint ? bar->addAction(ToolbarPicture(button.picture), QString::fromUtf8(button.hint))
+                                  : bar->addSeparator();
     action->setObjectName(QString::fromLatin1(button.name) + "_Action");
     QWidget* widget = bar->widgetForAction(action);
     widget->setObjectName(button.name);
@@ -276,7 +381,12 @@ void TFrmMain::ReshapeList(const std::function<void()>& change) {
     TFrmMain* window;
     ~Finish() {
       window->model_->EndReshape();
+      window->folderCount_ = 0;
+      for (std::size_t pos = 0; pos < window->list_.Count(); ++pos)
+        window->folderCount_ += window->list_.EntryAt(pos).IsFolder;
+      window->hoveredRow_ = -1;
       window->ShowListSelection();
+      window->ShowConflicts();
     }
   } finish{this};
   change();
@@ -284,10 +394,29 @@ void TFrmMain::ReshapeList(const std::function<void()>& change) {
 
 void TFrmMain::ChangeNames(const std::function<void()>& change) {
   struct Finish {
-    RenameListModel* model;
-    ~Finish() { model->FieldsChanged(); }
-  } finish{model_};
+    TFrmMain* window;
+    ~Finish() {
+      window->model_->FieldsChanged();
+      window->ShowConflicts();
+    }
+  } finish{this};
   change();
+}
+
+void TFrmMain::ShowConflicts() {
+  const PlanConflicts::Count count = model_->Conflicts();
+  QString text;
+  if (count.conflicts > 0)
+    text = (count.complete ? QStringLiteral(" %1 个新文件名冲突") : QStringLiteral(" 至少 %1 个新文件名冲突"))
+               .arg(count.conflicts);
+  conflictPanel_->setText(text);
+  ShowRowReason(hoveredRow_);
+}
+
+// The row under the pointer, or else the current row.
+void TFrmMain::ShowRowReason(int row) {
+  if (row < 0 || row >= model_->rowCount()) row = LvFiles->currentIndex().row();
+  reasonPanel_->setText(model_->Reason(row));
 }
 
 void TFrmMain::ShowListSelection() {
@@ -319,7 +448,10 @@ void TFrmMain::FormCreate() {
 }
 
 void TFrmMain::RefreshStatusBar() {
-  QString text = list_.Count() == 0 ? QStringLiteral(" 就绪...") : QStringLiteral(" %1 个文件").arg(list_.Count());
+  const std::size_t folders = std::min(folderCount_, list_.Count());
+  QString text = list_.Count() == 0 ? QStringLiteral(" 就绪...")
+                 : folders == 0     ? QStringLiteral(" %1 个文件").arg(list_.Count())
+                                : QStringLiteral(" %1 个文件，%2 个文件夹").arg(list_.Count() - folders).arg(folders);
   if (list_.SelectedCount() > 0) text = QStringLiteral(" 选定 %1 个文件").arg(list_.SelectedCount());
   statusPanel_->setText(text);
 }

@@ -11,6 +11,7 @@
 #include "core/rules/ChineseConversion.h"
 #include "core/util/Progress.h"
 
+class QCloseEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QItemSelection;
@@ -95,6 +96,8 @@ class TFrmMain : public QMainWindow {
  protected:
   // Takes the drag and drop events of the list's viewport.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Keeps the restored size and place and the columns for the next start.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   using Handler = void (TFrmMain::*)();
@@ -103,6 +106,11 @@ class TFrmMain : public QMainWindow {
   void BuildMenus();
   void BuildToolBar();
   void BuildKeys();
+  void BuildStatusBar();
+  // The restored (not maximised) size and place and the columns' widths and
+  // order of the last run, or a first size that shows every column.
+  void RestoreWindowState();
+  void SaveWindowState() const;
   void Wire(QAction* action, Handler handler);
   // The handler as a command for a signal: run through RunCommand.
   std::function<void()> Command(Handler handler);
@@ -118,6 +126,10 @@ class TFrmMain : public QMainWindow {
   // pointer, and its progress in the status bar under doing ("正在转换").
   void ChangeNamesWithProgress(const QString& doing, const std::function<void(const Progress&)>& change);
   void ShowListSelection();
+  // After every change of the list: how many planned names clash, and why
+  // the row under the pointer, or else the current row, would fail.
+  void ShowConflicts();
+  void ShowRowReason(int row);
   // Takes paths in with the busy pointer and adds what they hold to the list;
   // the paths that added nothing are then listed in one message, each with
   // why.
@@ -142,9 +154,12 @@ class TFrmMain : public QMainWindow {
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;
+  QLabel* conflictPanel_;
+  QLabel* reasonPanel_;
+  std::size_t folderCount_ = 0;  // how many entries are folders, counted at every reshape
+  int hoveredRow_ = -1;          // the row under the pointer, or -1
   QMenu* PMenu;
   bool showingSelection_ = false;
-  std::string lastAddedFolder_;  // where the folder picker opens next
 };
 
 }  // namespace quenlo

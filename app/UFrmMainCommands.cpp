@@ -181,6 +181,7 @@ void TFrmMain::MenuEdit_RenameClick() {
   TFrmEdit dialog(ui_, this);
   dialog.OldFileName = entry->OldName + entry->OldExt;
   dialog.NewFileName = entry->NewName + entry->NewExt;
+  dialog.NewExtSize = entry->NewExt.size();
   if (ui_.Run(dialog) != QDialog::Accepted) return;
   ChangeNames([&] { ApplyManualName(*entry, dialog.NewFileName); });
 }

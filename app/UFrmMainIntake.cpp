@@ -45,6 +45,10 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::DragEnter:
       case QEvent::DragMove: LvFilesDragOver(static_cast<QDragMoveEvent*>(event)); return true;
       case QEvent::Drop: LvFilesDragDrop(static_cast<QDropEvent*>(event)); return true;
+      case QEvent::Leave:
+        hoveredRow_ = -1;
+        ShowRowReason(-1);
+        break;
       default: break;
     }
   }
@@ -57,9 +61,7 @@ void TFrmMain::AddHandedOverPaths(const std::vector<std::string>& paths, const s
 
 void TFrmMain::MenuFile_AddFolderClick() {
   TFrmAddFolder dialog(ui_, this);
-  dialog.LastFolder = lastAddedFolder_;
   if (ui_.Run(dialog) != QDialog::Accepted) return;
-  lastAddedFolder_ = dialog.Folder;
   TakeIn({dialog.Folder}, {}, dialog.Options);
 }
 

@@ -25,6 +25,9 @@ QSize NeededSize(const QWidget& w) {
   return {0, w.minimumSizeHint().height()};
 }
 
+// Where PlaceControls keeps the 96-dpi layout on the widgets it placed.
+constexpr char kDesignedPlace[] = "quenloDesignedPlace";
+
 QRect Scaled(const QRect& r, double f) {
   return {static_cast<int>(std::lround(r.x() * f)), static_cast<int>(std::lround(r.y() * f)),
           static_cast<int>(std::ceil(r.width() * f)), static_cast<int>(std::ceil(r.height() * f))};
@@ -47,12 +50,20 @@ void PlaceControls(QDialog& dialog, QSize client, std::initializer_list<Placemen
     const QSize need = NeededSize(*p.widget);
     factor = std::max({factor, double(need.width()) / p.rect.width(), double(need.height()) / p.rect.height()});
   }
-  for (const Placement& p : places) p.widget->setGeometry(Scaled(p.rect, factor));
+  for (const Placement& p : places) {
+    p.widget->setGeometry(Scaled(p.rect, factor));
+    p.widget->setProperty(kDesignedPlace, p.rect);
+  }
+  dialog.setProperty(kDesignedPlace, QRect(QPoint(), client));
   const QSize size = Scaled(QRect(QPoint(), client), factor).size();
   dialog.setFixedSize(size);
   const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
   if (screen) dialog.move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
 }
+
+QRect DesignedPlace(const QWidget& control) { return control.property(kDesignedPlace).toRect(); }
+
+QSize DesignedClientSize(const QDialog& dialog) { return dialog.property(kDesignedPlace).toRect().size(); }
 
 void SetTabOrder(std::initializer_list<QWidget*> order) {
   QWidget* previous = nullptr;

@@ -30,6 +30,12 @@ void SetUpDialogFrame(QDialog& dialog, const QString& caption, TitleButtons butt
 // and no text is cut.
 void PlaceControls(QDialog& dialog, QSize client, std::initializer_list<Placement> places);
 
+// The 96-dpi place that PlaceControls gave a control, and the 96-dpi client
+// size of its dialog; empty for those it did not place. The layout is written
+// once, in the dialog, and whoever checks how it grew reads it from here.
+QRect DesignedPlace(const QWidget& control);
+QSize DesignedClientSize(const QDialog& dialog);
+
 // Sets the keyboard focus order of the given controls.
 void SetTabOrder(std::initializer_list<QWidget*> order);
 

@@ -12,6 +12,7 @@
 #include "dialogs/FileNameText.h"
 #include "dialogs/Interaction.h"
 #include "dialogs/NamedControl.h"
+#include "dialogs/ProgramSettings.h"
 
 namespace quenlo {
 
@@ -19,6 +20,11 @@ namespace {
 bool IsAbsoluteFolder(const std::string& path) {
   return !path.empty() && path.front() == kPathSeparator && fs::FolderExists(path);
 }
+
+const QString kFolder = QStringLiteral("AddFolder/Folder");  // the folder's bytes
+const QString kSubfolders = QStringLiteral("AddFolder/Subfolders");
+const QString kFolders = QStringLiteral("AddFolder/Folders");
+const QString kHidden = QStringLiteral("AddFolder/Hidden");
 }  // namespace
 
 TFrmAddFolder::TFrmAddFolder(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
@@ -51,9 +57,19 @@ TFrmAddFolder::TFrmAddFolder(Interaction& ui, QWidget* parent) : QDialog(parent)
                  {buttons.cancel, {264, 216, 75, 25}}});
   SetTabOrder({TxtFolder, BtnBrowse, ChbSubfolders, ChbFolders, ChbHidden, buttons.ok, buttons.cancel});
   TxtFolder->setFocus();
+
+  const ProgramSettings settings;
+  LastFolder = settings.value(kFolder).toByteArray().toStdString();
+  if (IsAbsoluteFolder(LastFolder)) TxtFolder->setText(FileNameText(LastFolder));
+  ChbSubfolders->setChecked(settings.value(kSubfolders, false).toBool());
+  ChbFolders->setChecked(settings.value(kFolders, false).toBool());
+  ChbHidden->setChecked(settings.value(kHidden, false).toBool());
 }
 
+// The remembered folder as it was shown keeps its own bytes, which its shown
+// text may not give back when they are not UTF-8.
 std::string TFrmAddFolder::TypedFolder() const {
+  if (!LastFolder.empty() && TxtFolder->text() == FileNameText(LastFolder)) return LastFolder;
   return std::string(Trim(QFile::encodeName(TxtFolder->text()).toStdString()));
 }
 
@@ -75,6 +91,11 @@ void TFrmAddFolder::BtnOKClick() {
   Options.Subfolders = ChbSubfolders->isChecked();
   Options.Folders = ChbFolders->isChecked();
   Options.Hidden = ChbHidden->isChecked();
+  ProgramSettings settings;
+  settings.setValue(kFolder, QByteArray::fromStdString(Folder));
+  settings.setValue(kSubfolders, Options.Subfolders);
+  settings.setValue(kFolders, Options.Folders);
+  settings.setValue(kHidden, Options.Hidden);
   accept();
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 #include <limits>
 
 #include "core/text/Text.h"
@@ -55,6 +56,10 @@ void TFrmEdit::FormShow() {
   TxtOld->setText(FileNameText(OldFileName));
   TxtNew->setText(FileNameText(NewFileName));
   TxtNew->setFocus();
+  const std::size_t nameSize = NewFileName.size() - std::min(NewExtSize, NewFileName.size());
+  const auto selected = static_cast<int>(FileNameText(NewFileName.substr(0, nameSize)).size());
+  // A name that is all extension (".bashrc") is selected whole.
+  TxtNew->setSelection(0, selected > 0 ? selected : TxtNew->text().size());
 }
 
 void TFrmEdit::BtnOKClick() {

@@ -19,6 +19,10 @@ class TFrmEdit : public QDialog {
   // Set before the dialog is shown: the entry's old name with its extension,
   // shown read-only, and its planned name with its extension, to be edited.
   std::string OldFileName;
+  // Set before the dialog is shown too: how many of the planned name's last
+  // bytes are its extension. The dialog opens with the name selected without
+  // them, so that typing a new name keeps the extension.
+  std::size_t NewExtSize = 0;
   // Once the dialog closed with OK: the typed name without codes 0 to 32 at
   // either end; a file name (no "/", not "." or "..").
   std::string NewFileName;

@@ -290,6 +290,19 @@ Conflict PlanConflicts::At(const RenameList& list, std::size_t pos) {
   }
 }
 
+PlanConflicts::Count PlanConflicts::CountConflicts(const RenameList& list, std::size_t diskLimit) {
+  const std::size_t count = std::min(marks_.size(), list.Count());
+  const std::size_t unchecked =
+      static_cast<std::size_t>(std::count(marks_.begin(), marks_.begin() + count, kUnchecked));
+  Count result;
+  result.complete = unchecked <= diskLimit;
+  for (std::size_t pos = 0; pos < count; ++pos) {
+    if (result.complete && marks_[pos] == kUnchecked) At(list, pos);
+    result.conflicts += marks_[pos] != kClear && marks_[pos] != kUnchecked;
+  }
+  return result;
+}
+
 std::string ConflictReason(const Conflict& conflict, std::string_view otherName) {
   const auto quoted = [otherName] { return "“" + std::string(otherName) + "”"; };
   switch (conflict.kind) {

@@ -50,6 +50,17 @@ class PlanConflicts {
   // first call for an entry may look at the disk.
   Conflict At(const RenameList& list, std::size_t pos);
 
+  // How many entries conflict as of the last Recheck of list. The disk is
+  // asked for every entry not looked at yet when there are at most
+  // diskLimit of them; otherwise the count holds only the conflicts known
+  // so far (within the list, names that are no file names, and the disk's
+  // answers already given), and complete is false.
+  struct Count {
+    std::size_t conflicts = 0;
+    bool complete = true;
+  };
+  Count CountConflicts(const RenameList& list, std::size_t diskLimit);
+
  private:
   std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> marks_;
 };

@@ -53,7 +53,7 @@ class AddFolderCommandTest : public QObject {
                                        f.dir.Path("lib/歌手/專輯.2020/"), f.dir.Path("lib/歌手/專輯.2020/02.flac")}));
     QCOMPARE(busy, std::vector<bool>{true});
     QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(f.Status(), QStringLiteral(" 5 个文件"));
+    QCOMPARE(f.Status(), QStringLiteral(" 3 个文件，2 个文件夹"));
     QVERIFY(f.ui.messages.empty());
     // A folder shows its whole name, no extension, and the folder icon
     // beside its name only.
@@ -111,6 +111,40 @@ class AddFolderCommandTest : public QObject {
     });
     f.window.MenuFile_AddFolderClick();
     QCOMPARE(f.ui.folderPickStarts, (std::vector<QString>{QString(), QString::fromStdString(f.dir.Path("lib"))}));
+  }
+
+  // The next start of the program opens the dialog with the folder and the
+  // choices of the last OK, and its folder picker there; a fresh home opens
+  // it empty.
+  void theFolderAndTheChoicesAreKeptAcrossRuns() {
+    TestDir home;
+    const std::string config = home.Path("config");
+    const std::string lib = home.MakeFolder("音乐 库");
+    home.Touch("音乐 库/A.txt");
+    {
+      MainWindowFixture f(config);
+      f.ui.dialogs.push_back(AddFolder(lib, true, false));
+      f.window.MenuFile_AddFolderClick();
+      QCOMPARE(f.window.List().Count(), 1u);
+    }
+    for (const bool fresh : {false, true}) {
+      MainWindowFixture f(fresh ? home.Path("fresh") : config);
+      QString shown;
+      bool boxes[3] = {};
+      f.ui.dialogs.push_back([&](QDialog& d) {
+        shown = d.findChild<QLineEdit*>("TxtFolder")->text();
+        boxes[0] = d.findChild<QCheckBox*>("ChbSubfolders")->isChecked();
+        boxes[1] = d.findChild<QCheckBox*>("ChbFolders")->isChecked();
+        boxes[2] = d.findChild<QCheckBox*>("ChbHidden")->isChecked();
+        d.findChild<QPushButton*>("BtnBrowse")->click();
+        return int(QDialog::Rejected);
+      });
+      f.window.MenuFile_AddFolderClick();
+      QCOMPARE(shown, fresh ? QString() : QString::fromStdString(lib));
+      QCOMPARE(boxes[0], !fresh);
+      QVERIFY(!boxes[1] && !boxes[2]);
+      QCOMPARE(f.ui.folderPickStarts, std::vector<QString>{fresh ? QString() : QString::fromStdString(lib)});
+    }
   }
 
   // What could not be read, and a chosen folder from which nothing could be

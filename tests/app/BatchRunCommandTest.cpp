@@ -194,11 +194,7 @@ class BatchRunCommandTest : public QObject {
     QCOMPARE(f.ui.unscripted, 2);
     QVERIFY(f.ui.messages.empty());
     QCOMPARE(f.Status(), QStringLiteral(" 已停止，已重命名 2 个文件，1 个失败"));
-    QStringList left;
-    for (int row = 0; row < f.List()->model()->rowCount(); ++row)
-      left << f.List()->model()->index(row, 0).data().toString() + ":" +
-                  f.List()->model()->index(row, 4).data().toString();
-    QCOMPARE(left, (QStringList{"0:", "1:", "2:", "4:失败"}));
+    QCOMPARE(f.Rows({0, 4}, ":"), (QStringList{"0:", "1:", "2:", "4:失败"}));
     for (const char* name : {"0", "1", "2", "4"}) QCOMPARE(f.dir.Read(std::string("files/") + name), std::string(name));
     QCOMPARE(f.dir.Read("files/5-new"), std::string("5"));
     QCOMPARE(f.dir.Read("files/3-new"), std::string("3"));
@@ -228,9 +224,7 @@ class BatchRunCommandTest : public QObject {
     });
     QStringList rowsLeft;
     UndoNewestRun(f, [&](QDialog& d) {
-      const QAbstractItemModel* rows = d.findChild<QTableView*>("LvFiles")->model();
-      for (int row = 0; row < rows->rowCount(); ++row)
-        rowsLeft << rows->index(row, 0).data().toString() + ":" + rows->index(row, 2).data().toString();
+      rowsLeft = RowTexts(*d.findChild<QTableView*>("LvFiles")->model(), {0, 2}, ":");
     });
     QVERIFY(person.Came());
     QCOMPARE(caption, QStringLiteral("正在撤消"));

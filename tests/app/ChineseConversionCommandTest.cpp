@@ -13,13 +13,6 @@ using namespace quenlo;
 
 namespace {
 
-QStringList Shown(MainWindowFixture& f, int column) {
-  QStringList texts;
-  for (int row = 0; row < f.List()->model()->rowCount(); ++row)
-    texts << f.List()->model()->index(row, column).data().toString();
-  return texts;
-}
-
 // Chooses a conversion by its radio button, sets the pinyin's tone and
 // separator items, and closes with OK.
 std::function<int(QDialog&)> Convert(const char* radio, int tone = 0, int separator = 0) {
@@ -53,11 +46,11 @@ class ChineseConversionCommandTest : public QObject {
     };
     f.ui.dialogs.push_back(acceptDefaults);
     f.Item("MenuEdit_Chinese")->trigger();
-    QCOMPARE(Shown(f, 2), QStringList{"头发"});
+    QCOMPARE(f.Rows({2}), QStringList{"头发"});
     f.window.List().EntryAt(0).NewName = "頭髮";
     f.ui.dialogs.push_back(acceptDefaults);
     f.Item("ToolButton19_Action")->trigger();
-    QCOMPARE(Shown(f, 2), QStringList{"头发"});
+    QCOMPARE(f.Rows({2}), QStringList{"头发"});
     QCOMPARE(f.ui.unscripted, 0);
   }
 
@@ -82,16 +75,16 @@ class ChineseConversionCommandTest : public QObject {
       return d.result();
     });
     f.window.MenuEdit_ChineseClick();
-    QCOMPARE(Shown(f, 2), (QStringList{"頭髮護理", "IMG_0001", "軟體發展"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"頭髮護理", "IMG_0001", "軟體發展"}));
     QVERIFY(f.ui.paints.empty());
 
     QSignalSpy changes(f.List()->model(), &QAbstractItemModel::dataChanged);
     f.ui.dialogs.push_back(Convert("RBtnToSimplified"));
     f.window.MenuEdit_ChineseClick();
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(Shown(f, 2), (QStringList{"头发护理", "IMG_0001", "软体发展"}));
-    QCOMPARE(Shown(f, 3), (QStringList{".ＴＸＴ", ".jpg", ""}));
-    QCOMPARE(Shown(f, 0), (QStringList{"頭髮護理", "IMG_0001", "軟體發展"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"头发护理", "IMG_0001", "软体发展"}));
+    QCOMPARE(f.Rows({3}), (QStringList{".ＴＸＴ", ".jpg", ""}));
+    QCOMPARE(f.Rows({0}), (QStringList{"頭髮護理", "IMG_0001", "軟體發展"}));
     // The busy pointer and the progress showed, and the status bar has its
     // count back.
     QVERIFY(!f.ui.paints.empty());
@@ -111,7 +104,7 @@ class ChineseConversionCommandTest : public QObject {
     f.Add({"/p/中文.txt"});
     f.ui.dialogs.push_back(Convert("RBtnPinyin", 2, 2));  // 数字, "_"
     f.window.MenuEdit_ChineseClick();
-    QCOMPARE(Shown(f, 2), QStringList{"zhong1_wen2"});
+    QCOMPARE(f.Rows({2}), QStringList{"zhong1_wen2"});
     QVERIFY(f.ui.messages.empty());
     for (int opening = 0; opening < 2; ++opening) {
       bool remembered = false;
@@ -145,7 +138,7 @@ class ChineseConversionCommandTest : public QObject {
     f.Add({"/p/" + QString(80, QChar(u'中')) + ".txt", "/p/中.txt", QStringLiteral("/p/Café中.txt")});
     f.ui.dialogs.push_back(Convert("RBtnPinyin"));
     f.window.MenuEdit_ChineseClick();
-    QCOMPARE(Shown(f, 2), (QStringList{QString(80, QChar(u'中')), "zhong", QStringLiteral("Café中")}));
+    QCOMPARE(f.Rows({2}), (QStringList{QString(80, QChar(u'中')), "zhong", QStringLiteral("Café中")}));
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].text,
              QStringLiteral("有 1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。\n"
@@ -164,7 +157,7 @@ class ChineseConversionCommandTest : public QObject {
     QCOMPARE(f.ui.messages[0].title, QStringLiteral("提示"));
     QCOMPARE(f.ui.messages[0].text,
              QStringLiteral("找不到中文转换数据：") + QString::fromStdString(empty) + "t2s.json");
-    QCOMPARE(Shown(f, 2), QStringList{"頭髮"});
+    QCOMPARE(f.Rows({2}), QStringList{"頭髮"});
     QCOMPARE(f.Status(), QStringLiteral(" 1 个文件"));
   }
 };

@@ -28,13 +28,6 @@ QString TextFile(MainWindowFixture& f, const std::string& name, time_t offset = 
   return QString::fromStdString(path);
 }
 
-QStringList NewNames(MainWindowFixture& f) {
-  QStringList names;
-  for (int row = 0; row < f.List()->model()->rowCount(); ++row)
-    names << f.List()->model()->index(row, 2).data().toString();
-  return names;
-}
-
 // OK in the dialog with the modification time and the given placement.
 std::function<int(QDialog&)> NameByModification(const char* placement = "RBtnReplace") {
   return [=](QDialog& d) {
@@ -63,7 +56,7 @@ class DateTimeCommandTest : public QObject {
     QVERIFY(f.Item("MenuEdit_DateTime")->isEnabled());
     f.ui.dialogs.push_back(NameByModification());
     f.Item("MenuEdit_DateTime")->trigger();
-    QCOMPARE(NewNames(f), QStringList{"20100501_102030"});
+    QCOMPARE(f.Rows({2}), QStringList{"20100501_102030"});
     QCOMPARE(f.ui.unscripted, 0);
   }
 
@@ -71,15 +64,15 @@ class DateTimeCommandTest : public QObject {
     MainWindowFixture f;
     f.Add({TextFile(f, "b.txt"), TextFile(f, "a.txt", 3600), TextFile(f, "c.txt")});
     f.window.MenuEdit_DateTimeClick();  // cancelled: nothing changes
-    QCOMPARE(NewNames(f), (QStringList{"b", "a", "c"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"b", "a", "c"}));
     QSignalSpy changes(f.List()->model(), &QAbstractItemModel::dataChanged);
     f.ui.dialogs.push_back(NameByModification("RBtnAfter"));
     f.window.MenuEdit_DateTimeClick();
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(NewNames(f), (QStringList{"b20100501_102030", "a20100501_112030", "c20100501_102030"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"b20100501_102030", "a20100501_112030", "c20100501_102030"}));
     f.ui.dialogs.push_back(NameByModification());
     f.window.MenuEdit_DateTimeClick();
-    QCOMPARE(NewNames(f), (QStringList{"20100501_102030", "20100501_112030", "20100501_102030_1"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"20100501_102030", "20100501_112030", "20100501_102030_1"}));
     // Each OK tells where the times came from.
     QCOMPARE(f.ui.messages.size(), size_t(2));
     for (const auto& message : f.ui.messages) {
@@ -99,7 +92,7 @@ class DateTimeCommandTest : public QObject {
     f.Add({QString::fromStdString(pipe)});
     f.ui.dialogs.push_back(NameByModification());
     f.window.MenuEdit_DateTimeClick();
-    QCOMPARE(NewNames(f), (QStringList{"20100501_102030", "x", "y", "pipe"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"20100501_102030", "x", "y", "pipe"}));
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
     QCOMPARE(f.ui.messages[0].title, QStringLiteral("提示"));
@@ -129,7 +122,7 @@ class DateTimeCommandTest : public QObject {
       return d.result();
     });
     f.window.MenuEdit_DateTimeClick();
-    QCOMPARE(NewNames(f), (QStringList{"20210615_163045", "20240501_143012", "20100501_102030", "x"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"20210615_163045", "20240501_143012", "20100501_102030", "x"}));
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
     QCOMPARE(f.ui.messages[0].text, QStringLiteral("1 个按拍摄时间，1 个按文件名中的时间，1 个按修改时间，1 个未改名\n"

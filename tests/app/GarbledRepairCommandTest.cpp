@@ -18,14 +18,6 @@ const std::string kGbkPhotos = "\xD5\xD5\xC6\xAC";
 // dialog cannot carry names that are not UTF-8.
 void AddByBytes(MainWindowFixture& f, const std::vector<std::string>& paths) { f.window.List().AddFiles(paths); }
 
-// What the list view shows in a column, from the top row down.
-QStringList Shown(MainWindowFixture& f, int column) {
-  QStringList texts;
-  for (int row = 0; row < f.List()->model()->rowCount(); ++row)
-    texts << f.List()->model()->index(row, column).data().toString();
-  return texts;
-}
-
 std::function<int(QDialog&)> Repair(int encodingItem, bool invalidBytes, bool misdecoded) {
   return [=](QDialog& d) {
     d.findChild<QComboBox*>("CmbEncoding")->setCurrentIndex(encodingItem);
@@ -45,30 +37,30 @@ class GarbledRepairCommandTest : public QObject {
   void theOldNameColumnShowsUndecodableBytes() {
     MainWindowFixture f;
     AddByBytes(f, {"/p/" + kGbkReport + ".txt"});
-    const QString shown = Shown(f, 0).value(0);
+    const QString shown = f.Rows({0}).value(0);
     QVERIFY(!shown.isEmpty());
     QVERIFY(shown.contains(QChar::ReplacementCharacter));
-    QCOMPARE(Shown(f, 1).value(0), QString(".txt"));
+    QCOMPARE(f.Rows({1}).value(0), QString(".txt"));
   }
 
   void okRepairsThePlannedNamesAndTheListShowsThemAtOnce() {
     MainWindowFixture f;
     AddByBytes(f, {"/p/" + kGbkReport + ".txt", "/p/ÖÐÎÄ.txt", "/p/readme." + kGbkPhotos, "/p/Café.txt"});
     f.window.findChild<QLabel*>("StatusPanel")->setText("untouched");
-    const QStringList before = Shown(f, 2);
+    const QStringList before = f.Rows({2});
 
     f.window.MenuEdit_RepairClick();  // cancelled
     QCOMPARE(f.ui.unscripted, 1);
     f.ui.dialogs.push_back(Repair(0, false, false));  // nothing chosen: nothing changes
     f.window.MenuEdit_RepairClick();
-    QCOMPARE(Shown(f, 2), before);
+    QCOMPARE(f.Rows({2}), before);
 
     QSignalSpy changes(f.List()->model(), &QAbstractItemModel::dataChanged);
     f.ui.dialogs.push_back(Repair(0, true, true));
     f.window.MenuEdit_RepairClick();
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(Shown(f, 2), (QStringList{"报告", "中文", "readme", "Café"}));
-    QCOMPARE(Shown(f, 3), (QStringList{".txt", ".txt", QStringLiteral(".照片"), ".txt"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"报告", "中文", "readme", "Café"}));
+    QCOMPARE(f.Rows({3}), (QStringList{".txt", ".txt", QStringLiteral(".照片"), ".txt"}));
     // The old names stay as the disk has them.
     QCOMPARE(f.window.List().EntryAt(0).OldName, kGbkReport);
     QCOMPARE(f.Status(), QString("untouched"));
@@ -91,11 +83,11 @@ class GarbledRepairCommandTest : public QObject {
     };
     f.ui.dialogs.push_back(acceptDefaults);
     f.Item("MenuEdit_Repair")->trigger();
-    QCOMPARE(Shown(f, 2), QStringList{"照片"});
+    QCOMPARE(f.Rows({2}), QStringList{"照片"});
     f.window.List().EntryAt(0).NewName = kGbkPhotos;
     f.ui.dialogs.push_back(acceptDefaults);
     f.Item("ToolButton18_Action")->trigger();
-    QCOMPARE(Shown(f, 2), QStringList{"照片"});
+    QCOMPARE(f.Rows({2}), QStringList{"照片"});
     QCOMPARE(f.ui.unscripted, 0);
   }
 };

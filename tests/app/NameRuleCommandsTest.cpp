@@ -19,13 +19,6 @@ std::function<int(QDialog&)> TypeAndOk(std::vector<std::pair<const char*, QStrin
   };
 }
 
-QStringList Texts(MainWindowFixture& f, Column column) {
-  QStringList texts;
-  for (std::size_t i = 0; i < f.window.List().Count(); ++i)
-    texts << QString::fromStdString(EntryField(f.window.List().EntryAt(i), column));
-  return texts;
-}
-
 // Counts how the view learns of changes: each rule must be one change.
 struct ViewChanges {
   explicit ViewChanges(MainWindowFixture& f)
@@ -48,8 +41,8 @@ class NameRuleCommandsTest : public QObject {
     ViewChanges changes(f);
     f.ui.dialogs.push_back(TypeAndOk({{"TxtFileName1", "trip_"}, {"TxtNumStart", " 9 "}, {"TxtNumInc", "-1"}}));
     f.window.MenuEdit_NumClick();
-    QCOMPARE(Texts(f, Column::NewName), (QStringList{"trip_9", "trip_8", "trip_7"}));
-    QCOMPARE(Texts(f, Column::NewExt), (QStringList{".txt", ".txt", ".txt"}));
+    QCOMPARE(f.Fields(Column::NewName), (QStringList{"trip_9", "trip_8", "trip_7"}));
+    QCOMPARE(f.Fields(Column::NewExt), (QStringList{".txt", ".txt", ".txt"}));
     QCOMPARE(f.List()->model()->data(f.List()->model()->index(0, 2)).toString(), QString("trip_9"));
     QCOMPARE(changes.fields.count(), 1);
     QCOMPARE(changes.resets.count(), 0);
@@ -65,8 +58,8 @@ class NameRuleCommandsTest : public QObject {
       f.ui.dialogs.push_back(TypeAndOk({{"TxtPrefix", " new_ "}, {"TxtSuffix", "_v2\t"}}));
     f.window.MenuEdit_PrefixClick();
     f.window.MenuEdit_PrefixClick();
-    QCOMPARE(Texts(f, Column::NewName), (QStringList{"new_new_file0_v2_v2", "new_new_file1_v2_v2"}));
-    QCOMPARE(Texts(f, Column::NewExt), (QStringList{".txt", ".txt"}));
+    QCOMPARE(f.Fields(Column::NewName), (QStringList{"new_new_file0_v2_v2", "new_new_file1_v2_v2"}));
+    QCOMPARE(f.Fields(Column::NewExt), (QStringList{".txt", ".txt"}));
     QCOMPARE(changes.fields.count(), 2);
     QCOMPARE(f.Status(), QStringLiteral(" 2 个文件"));
   }
@@ -77,8 +70,8 @@ class NameRuleCommandsTest : public QObject {
     ViewChanges changes(f);
     f.ui.dialogs.push_back(TypeAndOk({{"TxtExt", " jpg "}}));
     f.window.MenuEdit_ExtClick();
-    QCOMPARE(Texts(f, Column::NewExt), (QStringList{" jpg ", " jpg "}));
-    QCOMPARE(Texts(f, Column::NewName), (QStringList{"file0", "file1"}));
+    QCOMPARE(f.Fields(Column::NewExt), (QStringList{" jpg ", " jpg "}));
+    QCOMPARE(f.Fields(Column::NewName), (QStringList{"file0", "file1"}));
     QCOMPARE(changes.fields.count(), 1);
     QCOMPARE(f.Status(), QStringLiteral(" 2 个文件"));
   }
@@ -103,8 +96,8 @@ class NameRuleCommandsTest : public QObject {
       });
       (f.window.*command)();
     }
-    QCOMPARE(Texts(f, Column::NewName), (QStringList{"file0", "file1"}));
-    QCOMPARE(Texts(f, Column::NewExt), (QStringList{".txt", ".txt"}));
+    QCOMPARE(f.Fields(Column::NewName), (QStringList{"file0", "file1"}));
+    QCOMPARE(f.Fields(Column::NewExt), (QStringList{".txt", ".txt"}));
     QCOMPARE(changes.fields.count(), 0);
     QVERIFY(f.ui.dialogs.empty());
   }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QBrush>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -56,6 +57,15 @@ void RenameByHand(MainWindowFixture& f, int row, const QString& name) {
   f.window.MenuEdit_RenameClick();
 }
 
+// Lists files/a.txt, b.txt and c.txt, beside files/x.txt that is not listed.
+void AddThreeBesideOne(MainWindowFixture& f) {
+  f.dir.Touch("files/x.txt", "not listed");
+  QStringList files;
+  for (const std::string name : {"a.txt", "b.txt", "c.txt"})
+    files << QString::fromStdString(f.dir.Touch("files/" + name));
+  f.Add(files);
+}
+
 // The contrast of two colours as the accessibility guidelines measure it.
 double Contrast(const QColor& a, const QColor& b) {
   const auto luminance = [](const QColor& c) {
@@ -74,11 +84,7 @@ class PlanMarksTest : public QObject {
  private slots:
   void marksFollowEveryChangeOfThePlannedNames() {
     MainWindowFixture f;
-    f.dir.Touch("files/x.txt", "not listed");
-    QStringList files;
-    for (const std::string name : {"a.txt", "b.txt", "c.txt"})
-      files << QString::fromStdString(f.dir.Touch("files/" + name));
-    f.Add(files);
+    AddThreeBesideOne(f);
     for (int row = 0; row < 3; ++row) QCOMPARE(Look(f, row), kClear);
 
     RenameByHand(f, 0, "b.txt");
@@ -99,6 +105,34 @@ class PlanMarksTest : public QObject {
 
     f.window.MenuEdit_ResetClick();
     for (int row = 0; row < 3; ++row) QCOMPARE(Look(f, row), kClear);
+  }
+
+  // Before the run the status bar says how many planned names clash, with
+  // the disk too, and why the current row, or the row under the pointer,
+  // would fail; a marked cell's accessible description says it as well.
+  void theStatusBarCountsTheClashesAndTellsTheCurrentRowsReason() {
+    MainWindowFixture f;
+    AddThreeBesideOne(f);
+    const auto panel = [&f](const char* name) { return f.window.findChild<QLabel*>(name)->text(); };
+    QCOMPARE(panel("ConflictPanel"), QString());
+    RenameByHand(f, 0, "y.txt");
+    RenameByHand(f, 1, "y.txt");
+    RenameByHand(f, 2, "x.txt");
+    QCOMPARE(panel("ConflictPanel"), QStringLiteral(" 2 个新文件名冲突"));
+    f.List()->setCurrentIndex(f.List()->model()->index(2, 0));
+    QCOMPARE(panel("ReasonPanel"), QStringLiteral("目标位置已有同名文件"));
+    f.List()->setCurrentIndex(f.List()->model()->index(0, 0));  // the run serves b.txt first
+    QCOMPARE(panel("ReasonPanel"), QStringLiteral("与“b.txt”的新文件名相同"));
+    f.List()->setCurrentIndex(f.List()->model()->index(1, 0));
+    QCOMPARE(panel("ReasonPanel"), QString());
+    emit f.List()->entered(f.List()->model()->index(2, 4));  // the pointer over the third row
+    QCOMPARE(panel("ReasonPanel"), QStringLiteral("目标位置已有同名文件"));
+    const QAbstractItemModel* model = f.List()->model();
+    QCOMPARE(model->index(2, 2).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("目标位置已有同名文件"));
+    QVERIFY(model->index(2, 0).data(Qt::AccessibleDescriptionRole).isNull());
+    QVERIFY(model->index(1, 2).data(Qt::AccessibleDescriptionRole).isNull());
+    f.window.MenuEdit_ResetClick();
+    QCOMPARE(panel("ConflictPanel"), QString());
   }
 
   void theRedReadsOnLightAndDarkPalettes() {

@@ -10,15 +10,6 @@ using namespace quenlo;
 
 namespace {
 
-QStringList PlannedNames(MainWindowFixture& f) {
-  QStringList names;
-  for (std::size_t i = 0; i < f.window.List().Count(); ++i) {
-    const RenameEntry& e = f.window.List().EntryAt(i);
-    names << QString::fromStdString(e.NewName + e.NewExt);
-  }
-  return names;
-}
-
 // Types into the replacement dialog as it opens, sets the regex box and
 // presses OK; remembers the state the box opened with.
 std::function<int(QDialog&)> Replace(const QString& search, const QString& replacement, bool regex,
@@ -65,12 +56,12 @@ class RegexInsertDeleteCommandsTest : public QObject {
            QString::fromStdString(files.Touch("IMG_0002.JPG", "2"))});
     f.ui.dialogs.push_back(Replace("^(?:img_(\\d+)|notes)$", "照片$1", true));
     f.window.MenuEdit_ReplaceClick();
-    QCOMPARE(PlannedNames(f), (QStringList{"照片0001.JPG", "照片.txt", "照片0002.JPG"}));
+    QCOMPARE(f.PlannedNames(), (QStringList{"照片0001.JPG", "照片.txt", "照片0002.JPG"}));
     QVERIFY(f.ui.messages.empty());
 
     f.ui.dialogs.push_back(Replace("^照片$|\\D", "", true));
     f.window.MenuEdit_ReplaceClick();
-    QCOMPARE(PlannedNames(f), (QStringList{"0001.JPG", "照片.txt", "0002.JPG"}));
+    QCOMPARE(f.PlannedNames(), (QStringList{"0001.JPG", "照片.txt", "0002.JPG"}));
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
     QCOMPARE(f.ui.messages[0].text, kKeptOne);
@@ -91,7 +82,7 @@ class RegexInsertDeleteCommandsTest : public QObject {
     bool opened[4] = {};
     f.ui.dialogs.push_back(Replace("\\.", "_", true, &opened[0]));
     f.window.MenuEdit_ReplaceClick();
-    QCOMPARE(PlannedNames(f), QStringList{"a_b.txt"});
+    QCOMPARE(f.PlannedNames(), QStringList{"a_b.txt"});
     f.ui.dialogs.push_back([&](QDialog& d) {
       d.show();
       opened[1] = d.findChild<QCheckBox*>("ChbRegex")->isChecked();
@@ -103,10 +94,10 @@ class RegexInsertDeleteCommandsTest : public QObject {
     // With the box off, the search text is plain text: "_" is no pattern.
     f.ui.dialogs.push_back(Replace("_", ".", false, &opened[2]));
     f.window.MenuEdit_ReplaceClick();
-    QCOMPARE(PlannedNames(f), QStringList{"a.b.txt"});
+    QCOMPARE(f.PlannedNames(), QStringList{"a.b.txt"});
     f.ui.dialogs.push_back(Replace(".", "x", false, &opened[3]));
     f.window.MenuEdit_ReplaceClick();
-    QCOMPARE(PlannedNames(f), QStringList{"axb.txt"});
+    QCOMPARE(f.PlannedNames(), QStringList{"axb.txt"});
     QCOMPARE(opened[0], false);
     QCOMPARE(opened[1], true);
     QCOMPARE(opened[2], true);
@@ -126,7 +117,7 @@ class RegexInsertDeleteCommandsTest : public QObject {
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
     QVERIFY2(f.ui.messages[0].text.contains("U_REGEX_TIME_OUT"), qPrintable(f.ui.messages[0].text));
     QVERIFY(f.ui.messages[0].text.contains(QStringLiteral("没有修改任何文件名")));
-    QCOMPARE(PlannedNames(f), (QStringList{"IMG_1.jpg", QString::fromStdString(runaway.substr(3)), "IMG_2.jpg"}));
+    QCOMPARE(f.PlannedNames(), (QStringList{"IMG_1.jpg", QString::fromStdString(runaway.substr(3)), "IMG_2.jpg"}));
     // The busy pointer showed while it ran, and the status bar has its text back.
     QVERIFY(!f.ui.paints.empty());
     QVERIFY(f.ui.paints[0].busy);
@@ -155,19 +146,19 @@ class RegexInsertDeleteCommandsTest : public QObject {
     f.window.findChild<QLabel*>("StatusPanel")->setText("untouched");
     f.ui.dialogs.push_back(InsertDelete("RBtnInsert", "_旅行", "", "0", "RBtnFromEnd"));
     f.window.MenuEdit_InsertDeleteClick();
-    QCOMPARE(PlannedNames(f), (QStringList{"IMG_0001_旅行.jpg", "照片_旅行.png", "ab_旅行.txt"}));
+    QCOMPARE(f.PlannedNames(), (QStringList{"IMG_0001_旅行.jpg", "照片_旅行.png", "ab_旅行.txt"}));
     QVERIFY(f.ui.messages.empty());
 
     // Deleting nine characters from the start empties the two shorter names.
     f.ui.dialogs.push_back(InsertDelete("RBtnDelete", "", "9", "0", "RBtnFromStart"));
     f.window.MenuEdit_InsertDeleteClick();
-    QCOMPARE(PlannedNames(f), (QStringList{"旅行.jpg", "照片_旅行.png", "ab_旅行.txt"}));
+    QCOMPARE(f.PlannedNames(), (QStringList{"旅行.jpg", "照片_旅行.png", "ab_旅行.txt"}));
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].text,
              QStringLiteral("有 2 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。"));
 
     f.window.MenuEdit_InsertDeleteClick();  // cancelled
-    QCOMPARE(PlannedNames(f), (QStringList{"旅行.jpg", "照片_旅行.png", "ab_旅行.txt"}));
+    QCOMPARE(f.PlannedNames(), (QStringList{"旅行.jpg", "照片_旅行.png", "ab_旅行.txt"}));
     QCOMPARE(f.Status(), QString("untouched"));
   }
 };

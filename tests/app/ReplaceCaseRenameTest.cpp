@@ -13,23 +13,6 @@ using namespace quenlo;
 
 namespace {
 
-QStringList PlannedNames(MainWindowFixture& f) {
-  QStringList names;
-  for (std::size_t i = 0; i < f.window.List().Count(); ++i) {
-    const RenameEntry& e = f.window.List().EntryAt(i);
-    names << QString::fromStdString(e.NewName + "|" + e.NewExt);
-  }
-  return names;
-}
-
-// What the list view shows in the planned-name column.
-QStringList ShownNames(MainWindowFixture& f) {
-  QStringList names;
-  for (int row = 0; row < f.List()->model()->rowCount(); ++row)
-    names << f.List()->model()->index(row, 2).data().toString();
-  return names;
-}
-
 std::function<int(QDialog&)> Replace(const QString& search, const QString& replacement, bool checked) {
   return [=](QDialog& d) {
     d.findChild<QLineEdit*>("TxtOld")->setText(search);
@@ -62,19 +45,19 @@ class ReplaceCaseRenameTest : public QObject {
 
     f.ui.dialogs.push_back(Replace("img", "pic", true));
     f.window.MenuEdit_ReplaceClick();
-    QCOMPARE(PlannedNames(f), (QStringList{"pic_1|.img", "pic_2|.JPG", "pic 3|"}));
-    QCOMPARE(ShownNames(f), (QStringList{"pic_1", "pic_2", "pic 3"}));
+    QCOMPARE(f.PlannedNames("|"), (QStringList{"pic_1|.img", "pic_2|.JPG", "pic 3|"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"pic_1", "pic_2", "pic 3"}));
     QCOMPARE(changes.count(), 1);
 
     f.ui.dialogs.push_back(Replace("pic", "Img", false));
     f.window.MenuEdit_ReplaceClick();
     f.ui.dialogs.push_back(Replace("img", "x", false));  // unchecked: exact case only
     f.window.MenuEdit_ReplaceClick();
-    QCOMPARE(PlannedNames(f), (QStringList{"Img_1|.img", "Img_2|.JPG", "Img 3|"}));
+    QCOMPARE(f.PlannedNames("|"), (QStringList{"Img_1|.img", "Img_2|.JPG", "Img 3|"}));
 
     f.window.MenuEdit_ReplaceClick();  // cancelled
     QCOMPARE(f.ui.unscripted, 1);
-    QCOMPARE(PlannedNames(f), (QStringList{"Img_1|.img", "Img_2|.JPG", "Img 3|"}));
+    QCOMPARE(f.PlannedNames("|"), (QStringList{"Img_1|.img", "Img_2|.JPG", "Img 3|"}));
     QCOMPARE(f.Status(), QString("untouched"));
     QVERIFY(f.ui.messages.empty());
   }
@@ -94,12 +77,12 @@ class ReplaceCaseRenameTest : public QObject {
     f.window.findChild<QLabel*>("StatusPanel")->setText("untouched");
     f.ui.dialogs.push_back(ChooseCase("RBtnLower"));
     f.window.MenuEdit_CapitalClick();
-    QCOMPARE(PlannedNames(f), (QStringList{"photo 01|.JPG", "照片a|.txt"}));
+    QCOMPARE(f.PlannedNames("|"), (QStringList{"photo 01|.JPG", "照片a|.txt"}));
     f.ui.dialogs.push_back(ChooseCase("RBtnUpper"));
     f.window.MenuEdit_CapitalClick();
-    QCOMPARE(ShownNames(f), (QStringList{"PHOTO 01", "照片A"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"PHOTO 01", "照片A"}));
     f.window.MenuEdit_CapitalClick();  // cancelled
-    QCOMPARE(PlannedNames(f), (QStringList{"PHOTO 01|.JPG", "照片A|.txt"}));
+    QCOMPARE(f.PlannedNames("|"), (QStringList{"PHOTO 01|.JPG", "照片A|.txt"}));
     QCOMPARE(f.Status(), QString("untouched"));
   }
 
@@ -116,7 +99,7 @@ class ReplaceCaseRenameTest : public QObject {
     QCOMPARE(f.ui.messages[0].title, QStringLiteral("提示"));
     QCOMPARE(f.ui.messages[0].text, QStringLiteral("没有文件被选中，请先选择文件。"));
     QCOMPARE(f.window.focusWidget(), static_cast<QWidget*>(f.List()));
-    QCOMPARE(PlannedNames(f), (QStringList{"file0|.txt", "file1|.txt"}));
+    QCOMPARE(f.PlannedNames("|"), (QStringList{"file0|.txt", "file1|.txt"}));
   }
 
   void renameEditsTheFirstSelectedEntryOnly() {
@@ -138,8 +121,8 @@ class ReplaceCaseRenameTest : public QObject {
     f.window.MenuEdit_RenameClick();
     QCOMPARE(shownOld, QString("b.jpg"));
     QCOMPARE(shownNew, QString("planned.jpg"));
-    QCOMPARE(PlannedNames(f), (QStringList{"a|.jpg", "旅行.tar|.gz", "c|.jpg"}));
-    QCOMPARE(ShownNames(f)[1], QStringLiteral("旅行.tar"));
+    QCOMPARE(f.PlannedNames("|"), (QStringList{"a|.jpg", "旅行.tar|.gz", "c|.jpg"}));
+    QCOMPARE(f.Rows({2})[1], QStringLiteral("旅行.tar"));
 
     f.ui.dialogs.push_back([](QDialog& d) {
       d.findChild<QLineEdit*>("TxtNew")->setText("other.png");
@@ -147,7 +130,7 @@ class ReplaceCaseRenameTest : public QObject {
       return d.result();
     });
     f.window.MenuEdit_RenameClick();
-    QCOMPARE(PlannedNames(f), (QStringList{"a|.jpg", "旅行.tar|.gz", "c|.jpg"}));
+    QCOMPARE(f.PlannedNames("|"), (QStringList{"a|.jpg", "旅行.tar|.gz", "c|.jpg"}));
     QCOMPARE(f.Status(), QString("untouched"));
   }
 
@@ -161,8 +144,8 @@ class ReplaceCaseRenameTest : public QObject {
     f.window.List().EntryAt(1).Status = "失败";
     f.window.findChild<QLabel*>("StatusPanel")->setText("untouched");
     f.window.MenuEdit_ResetClick();
-    QCOMPARE(PlannedNames(f), (QStringList{"a|.jpg", "b|"}));
-    QCOMPARE(ShownNames(f), (QStringList{"a", "b"}));
+    QCOMPARE(f.PlannedNames("|"), (QStringList{"a|.jpg", "b|"}));
+    QCOMPARE(f.Rows({2}), (QStringList{"a", "b"}));
     QCOMPARE(QString::fromStdString(f.window.List().EntryAt(1).Status), QStringLiteral("失败"));
     QVERIFY(f.ui.messages.empty());
     QCOMPARE(f.ui.unscripted, 0);

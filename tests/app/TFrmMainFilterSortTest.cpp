@@ -11,15 +11,6 @@ using namespace quenlo;
 
 namespace {
 
-// The old file names (name and extension) from the top row down, as the view shows them.
-QStringList Rows(MainWindowFixture& f) {
-  QStringList rows;
-  const QAbstractItemModel* model = f.List()->model();
-  for (int row = 0; row < model->rowCount(); ++row)
-    rows << model->index(row, 0).data().toString() + model->index(row, 1).data().toString();
-  return rows;
-}
-
 // Scripts the next filter dialog: records what it offers, picks item index, presses OK.
 void PickInFilter(MainWindowFixture& f, int index, QStringList* offered = nullptr) {
   f.ui.dialogs.push_back([index, offered](QDialog& d) {
@@ -53,7 +44,7 @@ class TFrmMainFilterSortTest : public QObject {
     PickInFilter(f, 1, &offered);
     f.window.MenuFile_FilterClick();
     QCOMPARE(offered, (QStringList{"*.*", ".txt", ".doc", ""}));
-    QCOMPARE(Rows(f), (QStringList{"a.txt", "e.txt"}));
+    QCOMPARE(f.Rows({0, 1}), (QStringList{"a.txt", "e.txt"}));
     QCOMPARE(f.Status(), QStringLiteral(" 选定 1 个文件"));
     QVERIFY(f.List()->selectionModel()->isRowSelected(1, {}));
   }
@@ -65,7 +56,7 @@ class TFrmMainFilterSortTest : public QObject {
     PickInFilter(f, 2, &offered);
     f.window.MenuFile_FilterClick();
     QCOMPARE(offered, (QStringList{"*.*", ".txt", "", ".doc"}));
-    QCOMPARE(Rows(f), (QStringList{"README", "Makefile"}));
+    QCOMPARE(f.Rows({0, 1}), (QStringList{"README", "Makefile"}));
     QCOMPARE(f.Status(), QStringLiteral(" 2 个文件"));
   }
 
@@ -112,13 +103,13 @@ class TFrmMainFilterSortTest : public QObject {
     f.Add({"/2/b.txt", "/1/a.txt", "/3/c.txt"});
     f.window.show();
     ClickHeader(f, 0);  // the first click after the start sorts descending
-    QCOMPARE(Rows(f), (QStringList{"c.txt", "b.txt", "a.txt"}));
+    QCOMPARE(f.Rows({0, 1}), (QStringList{"c.txt", "b.txt", "a.txt"}));
     ClickHeader(f, 5);  // then ascending, here by location
-    QCOMPARE(Rows(f), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(f.Rows({0, 1}), (QStringList{"a.txt", "b.txt", "c.txt"}));
     ClickHeader(f, 0);
-    QCOMPARE(Rows(f), (QStringList{"c.txt", "b.txt", "a.txt"}));
+    QCOMPARE(f.Rows({0, 1}), (QStringList{"c.txt", "b.txt", "a.txt"}));
     ClickHeader(f, 0);
-    QCOMPARE(Rows(f), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(f.Rows({0, 1}), (QStringList{"a.txt", "b.txt", "c.txt"}));
   }
 
   void aClickOnAnEmptyListFlipsTheDirectionToo() {
@@ -126,7 +117,7 @@ class TFrmMainFilterSortTest : public QObject {
     f.window.LvFilesColumnClick(0);
     f.Add({"/p/b", "/p/a", "/p/c"});
     f.window.LvFilesColumnClick(0);
-    QCOMPARE(Rows(f), (QStringList{"a", "b", "c"}));
+    QCOMPARE(f.Rows({0, 1}), (QStringList{"a", "b", "c"}));
   }
 
   void theSortOrderLastsSelectionTravelsAndLaterFilesGoToTheEnd() {
@@ -137,7 +128,7 @@ class TFrmMainFilterSortTest : public QObject {
     panel->setText("untouched");
     f.window.LvFilesColumnClick(0);
     f.window.LvFilesColumnClick(0);
-    QCOMPARE(Rows(f), (QStringList{"10.jpg", "9.jpg", "ab.jpg", "a_b.jpg", QStringLiteral("中.jpg")}));
+    QCOMPARE(f.Rows({0, 1}), (QStringList{"10.jpg", "9.jpg", "ab.jpg", "a_b.jpg", QStringLiteral("中.jpg")}));
     QCOMPARE(panel->text(), QString("untouched"));  // the sort changes neither count nor selection
     QCOMPARE(f.window.List().SelectedCount(), 1u);
     QVERIFY(f.window.List().IsSelected(3));
@@ -146,24 +137,21 @@ class TFrmMainFilterSortTest : public QObject {
 
     // Every command walks the list in this order from now on; new files go to the end.
     f.Add({"/p/0.jpg"});
-    QCOMPARE(Rows(f), (QStringList{"10.jpg", "9.jpg", "ab.jpg", "a_b.jpg", QStringLiteral("中.jpg"), "0.jpg"}));
+    QCOMPARE(f.Rows({0, 1}), (QStringList{"10.jpg", "9.jpg", "ab.jpg", "a_b.jpg", QStringLiteral("中.jpg"), "0.jpg"}));
     QCOMPARE(QString::fromStdString(f.window.List().EntryAt(0).OldFullPath()), QString("/p/10.jpg"));
   }
 
   void numberingCountsInTheSortedOrder() {
     MainWindowFixture f;
     f.Add({"/p/b.jpg", "/p/c.jpg", "/p/a.jpg"});
+    f.window.show();
     ClickHeader(f, 0);  // descending: c, b, a
     f.ui.dialogs.push_back([](QDialog& d) {
       d.findChild<QPushButton*>("BtnOK")->click();  // the defaults: start 1, step 1
       return d.result();
     });
     f.window.MenuEdit_NumClick();
-    QStringList planned;
-    for (int row = 0; row < 3; ++row)
-      planned << f.List()->model()->index(row, 0).data().toString() + ">" +
-                     f.List()->model()->index(row, 2).data().toString();
-    QCOMPARE(planned, (QStringList{"c>1", "b>2", "a>3"}));
+    QCOMPARE(f.Rows({0, 2}, ">"), (QStringList{"c>1", "b>2", "a>3"}));
   }
 };
 

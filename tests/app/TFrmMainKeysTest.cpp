@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QTest>
 
@@ -61,6 +62,7 @@ class TFrmMainKeysTest : public QObject {
     QTest::newRow("Ctrl+Shift+O adds a folder")
         << int(Qt::Key_O) << int(Qt::ControlModifier | Qt::ShiftModifier) << "添加文件夹";
     QTest::newRow("Ctrl+Z opens the undo dialog") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "撤消重命名";
+    QTest::newRow("Ctrl+R runs the batch") << int(Qt::Key_R) << int(Qt::ControlModifier) << "run";
   }
   void eachKeyReachesItsCommand() {
     QFETCH(int, key);
@@ -79,10 +81,45 @@ class TFrmMainKeysTest : public QObject {
       QCOMPARE(f.ui.questions[0].text, QStringLiteral("确实要将这“file1.txt”从列表中移除吗？"));
     } else if (reached == "pick") {
       QCOMPARE(f.window.List().Count(), 4u);
+    } else if (reached == "run") {
+      // The files listed do not exist: the run tries them all and says so.
+      QCOMPARE(f.ui.messages.size(), size_t(1));
+      QCOMPARE(f.ui.messages[0].text, QStringLiteral("操作结束，有 3 个文件重命名没有成功！"));
+      return;
     } else {
       QCOMPARE(f.opened, QStringList{reached});
     }
     QCOMPARE(f.ui.messages.size(), size_t(0));
+  }
+
+  // The manual rename opens with the planned name selected without its
+  // extension, so that typing a new name keeps the extension; a name that is
+  // all extension, or a folder's, is selected whole.
+  void theManualRenameSelectsTheNameWithoutItsExtension() {
+    const struct {
+      const char* name;
+      const char* ext;
+      QString selected;
+    } cases[] = {{"file1", ".txt", "file1"},
+                 {"照片.2024", ".jpg", QStringLiteral("照片.2024")},
+                 {"", ".bashrc", ".bashrc"},
+                 {"folder.d", "", "folder.d"}};
+    for (const auto& c : cases) {
+      KeysFixture f;
+      QVERIFY(f.active);
+      f.window.List().EntryAt(1).NewName = c.name;
+      f.window.List().EntryAt(1).NewExt = c.ext;
+      f.Select({1});
+      QString selected;
+      f.ui.dialogs.push_back([&](QDialog& d) {
+        d.show();
+        if (!QTest::qWaitForWindowActive(&d)) return int(QDialog::Rejected);
+        selected = d.findChild<QLineEdit*>("TxtNew")->selectedText();
+        return int(QDialog::Rejected);
+      });
+      QTest::keyClick(f.List(), Qt::Key_F2);
+      QCOMPARE(selected, c.selected);
+    }
   }
 
   void aDoubleClickOnARowRenamesThatRow() {
@@ -132,24 +169,25 @@ class TFrmMainKeysTest : public QObject {
         {"PMenu_Rename", QKeySequence(Qt::Key_F2), QStringLiteral("手动修改文件名(&H)")},
         {"MenuFile_AddFiles", QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("添加文件(&A)...")},
         {"MenuFile_AddFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), QStringLiteral("添加文件夹(&D)...")},
-        {"MenuExec_Cancel", QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("撤消重命名(&C)")}};
+        {"MenuExec_Cancel", QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("撤消重命名(&C)")},
+        {"MenuExec_Run", QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("批理重命名(&R)")}};
     for (const auto& s : shown) {
       QCOMPARE(f.Item(s.item)->shortcut(), s.key);
       QCOMPARE(f.Item(s.item)->text(), s.caption);
     }
   }
 
-  // Neither the batch run nor clearing the list has a key.
-  void noKeyStartsTheRunOrClearsTheList() {
+  // Clearing the list has no key, and the batch run only Ctrl+R.
+  void noKeyClearsTheList() {
     KeysFixture f;
     QVERIFY(f.active);
-    for (const char* item :
-         {"MenuExec_Run", "ToolButton12_Action", "MenuFile_Clear", "PMenu_Clear", "ToolButton10_Action"})
+    for (const char* item : {"ToolButton12_Action", "MenuFile_Clear", "PMenu_Clear", "ToolButton10_Action"})
       QVERIFY2(f.Item(item)->shortcut().isEmpty(), item);
     QStringList keys;
     for (const QShortcut* shortcut : f.window.findChildren<QShortcut*>()) keys << shortcut->key().toString();
     keys.sort();
-    QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+Shift+O", "Ctrl+Z", "Del", "Enter", "F2", "Return"}));
+    QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+R", "Ctrl+Shift+O", "Ctrl+Z", "Del", "Enter", "F2", "Return"}));
+    keys.removeAll("Ctrl+R");
     for (const QString& key : keys) {
       f.ui.picks.push_back({});
       QTest::keySequence(f.List(), QKeySequence(key));

@@ -105,7 +105,7 @@ class TFrmMainTest : public QObject {
                                   "MenuEdit_Ext=修改扩展名(&E)",
                                   "N6=-",
                                   "MenuEdit_Reset=重置(&R)",
-                                  "MenuExec=操作",
+                                  "MenuExec=操作(&O)",
                                   "MenuExec_Run=批理重命名(&R)",
                                   "MenuExec_Cancel=撤消重命名(&C)",
                                   "MenuHelp=帮助(&H)",

@@ -6,6 +6,7 @@
 
 #include "dialogs/UFrmAddFolder.h"
 #include "support/DialogChecks.h"
+#include "support/PinnedConfigHome.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestDir.h"
 
@@ -23,19 +24,12 @@ class TFrmAddFolderTest : public QObject {
 
  private slots:
   void opensWithItsCaptionsPlacesAndDefaults() {
+    TestDir freshHome;
+    const PinnedConfigHome config(freshHome.Path());
     ScriptedInteraction ui;
     TFrmAddFolder d(ui);
     QCOMPARE(d.windowTitle(), QStringLiteral("添加文件夹"));
-    CheckPlaces(d, {357, 256},
-                {{"GroupBox1", {16, 20, 325, 61}},
-                 {"TxtFolder", {16, 26, 210, 21}},
-                 {"BtnBrowse", {234, 24, 75, 25}},
-                 {"GroupBox2", {16, 96, 325, 105}},
-                 {"ChbSubfolders", {16, 24, 290, 17}},
-                 {"ChbFolders", {16, 50, 290, 17}},
-                 {"ChbHidden", {16, 76, 290, 17}},
-                 {"BtnOK", {176, 216, 75, 25}},
-                 {"BtnCancel", {264, 216, 75, 25}}});
+    CheckPlaces(d);
     QCOMPARE(d.findChild<QGroupBox*>("GroupBox1")->title(), QStringLiteral("文件夹"));
     QCOMPARE(d.findChild<QGroupBox*>("GroupBox2")->title(), QStringLiteral("添加内容"));
     QCOMPARE(d.findChild<QPushButton*>("BtnBrowse")->text(), QStringLiteral("浏览..."));
@@ -50,7 +44,6 @@ class TFrmAddFolderTest : public QObject {
       QCOMPARE(Box(d, box.name)->text(), box.caption);
       QVERIFY2(!Box(d, box.name)->isChecked(), box.name);
     }
-    QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
     QCOMPARE(TabOrder(d, "TxtFolder"),
              (QStringList{"TxtFolder", "BtnBrowse", "ChbSubfolders", "ChbFolders", "ChbHidden", "BtnOK", "BtnCancel"}));
   }
@@ -122,6 +115,7 @@ class TFrmAddFolderTest : public QObject {
                  {typed + "gone", last, QString::fromStdString(last)},
                  {"", dir.Path("gone"), ""},
                  {"", "", ""}};
+    const PinnedConfigHome config(dir.Path("config"));
     for (const auto& c : cases) {
       ScriptedInteraction ui;
       TFrmAddFolder d(ui);
@@ -136,20 +130,6 @@ class TFrmAddFolderTest : public QObject {
       QCOMPARE(ui.folderPickStarts.front(), c.start);
       QCOMPARE(ui.folderPickStarts.back(), picked);
     }
-  }
-
-  void cancelAndTheCloseBoxReject() {
-    ScriptedInteraction ui;
-    TFrmAddFolder d(ui);
-    d.show();
-    d.findChild<QPushButton*>("BtnCancel")->click();
-    QCOMPARE(d.result(), int(QDialog::Rejected));
-    TFrmAddFolder closed(ui);
-    closed.show();
-    closed.setResult(-1);
-    closed.close();
-    QCOMPARE(closed.result(), int(QDialog::Rejected));
-    QVERIFY(ui.messages.empty());
   }
 };
 

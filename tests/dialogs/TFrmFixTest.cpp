@@ -25,17 +25,7 @@ class TFrmFixTest : public QObject {
     QCOMPARE(d.findChild<QLabel*>("StaticText4")->text(), QStringLiteral("文件名 \uFF0B"));
     QCOMPARE(d.findChild<QLineEdit*>("TxtPrefix")->text(), QString());
     QCOMPARE(d.findChild<QLineEdit*>("TxtSuffix")->text(), QString());
-    QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
-    CheckPlaces(d, {357, 193},
-                {{"GroupBox1", {16, 20, 325, 117}},
-                 {"StaticText1", {23, 32, 40, 17}},
-                 {"TxtPrefix", {80, 28, 121, 21}},
-                 {"StaticText3", {209, 30, 52, 17}},
-                 {"StaticText2", {23, 73, 40, 17}},
-                 {"StaticText4", {80, 73, 55, 17}},
-                 {"TxtSuffix", {137, 68, 121, 21}},
-                 {"BtnOK", {176, 151, 75, 25}},
-                 {"BtnCancel", {264, 151, 75, 25}}});
+    CheckPlaces(d);
     const QStringList order = {"TxtPrefix", "TxtSuffix", "BtnOK", "BtnCancel"};
     QCOMPARE(TabOrder(d, qPrintable(order.front())), order);
   }

@@ -19,6 +19,7 @@
 #include "support/OtherWindow.h"
 #include "support/RunFixture.h"
 #include "support/ScriptedInteraction.h"
+#include "support/ViewTexts.h"
 
 using namespace quenlo;
 
@@ -46,16 +47,7 @@ void Choose(TFrmHistory& d, int index) {
   emit combo->activated(index);
 }
 
-QStringList Rows(TFrmHistory& d) {
-  QStringList rows;
-  const QAbstractItemModel* model = d.findChild<QTableView*>("LvFiles")->model();
-  for (int r = 0; r < model->rowCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < 3; ++c) cells << model->index(r, c).data().toString();
-    rows << cells.join("|");
-  }
-  return rows;
-}
+QStringList Rows(TFrmHistory& d) { return RowTexts(*d.findChild<QTableView*>("LvFiles")->model(), {0, 1, 2}, "|"); }
 
 void Click(TFrmHistory& d, const char* button) { d.findChild<QPushButton*>(button)->click(); }
 
@@ -69,23 +61,15 @@ class TFrmHistoryTest : public QObject {
     HistoryFixture f;
     TFrmHistory d(f.ui, f.app);
     QCOMPARE(d.windowTitle(), QStringLiteral("撤消重命名"));
-    CheckPlaces(d, {766, 464},
-                {{"StaticText1", {24, 28, 52, 17}},
-                 {"CmbFileNames", {80, 24, 145, 21}},
-                 {"BtnReturn", {498, 20, 75, 25}},
-                 {"BtnDel", {582, 20, 75, 25}},
-                 {"BtnCancel", {667, 20, 75, 25}},
-                 {"LvFiles", {22, 56, 721, 385}}});
+    CheckPlaces(d);
     QCOMPARE(d.findChild<QLabel*>("StaticText1")->text(), QStringLiteral("时间选择"));
     QCOMPARE(TabOrder(d, "LvFiles"), (QStringList{"LvFiles", "BtnReturn", "BtnCancel", "BtnDel", "CmbFileNames"}));
     auto* combo = d.findChild<QComboBox*>("CmbFileNames");
     QVERIFY(!combo->isEditable());
     QCOMPARE(combo->maxVisibleItems(), 15);
     QCOMPARE(combo->currentIndex(), -1);
-    for (const char* name : {"BtnReturn", "BtnDel", "BtnCancel"}) {
-      QVERIFY(!d.findChild<QPushButton*>(name)->isDefault());
+    for (const char* name : {"BtnReturn", "BtnDel", "BtnCancel"})
       QVERIFY(!d.findChild<QPushButton*>(name)->autoDefault());
-    }
     auto* list = d.findChild<QTableView*>("LvFiles");
     const int widths[] = {150, 150, 100, 300};
     const QStringList captions = {"原文件名", "新文件名", "执行状态", "位置"};

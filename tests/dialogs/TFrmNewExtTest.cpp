@@ -44,14 +44,7 @@ class TFrmNewExtTest : public QObject {
     QCOMPARE(hint->text(), QStringLiteral("注意扩展名格式\uFF0C注意加\".\"\uFF0C如 \".txt\"\u3002"));
     QCOMPARE(hint->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
     QCOMPARE(d.findChild<QLineEdit*>("TxtExt")->text(), QString());
-    QVERIFY(d.findChild<QPushButton*>("BtnOK")->isDefault());
-    CheckPlaces(d, {357, 184},
-                {{"GroupBox1", {16, 20, 325, 105}},
-                 {"StaticText1", {40, 40, 55, 17}},
-                 {"TxtExt", {96, 36, 121, 21}},
-                 {"StaticText2", {96, 67, 212, 17}},
-                 {"BtnOK", {176, 144, 75, 25}},
-                 {"BtnCancel", {264, 144, 75, 25}}});
+    CheckPlaces(d);
     const QStringList order = {"TxtExt", "BtnOK", "BtnCancel"};
     QCOMPARE(TabOrder(d, qPrintable(order.front())), order);
   }

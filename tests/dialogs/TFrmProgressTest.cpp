@@ -56,8 +56,7 @@ class TFrmProgressTest : public QObject {
   void showsItsCaptionTheCountAndTheStopButton() {
     TFrmProgress window(QStringLiteral("正在撤消"));
     QCOMPARE(window.windowTitle(), QStringLiteral("正在撤消"));
-    CheckPlaces(window, {360, 105},
-                {{"PrgDone", {16, 16, 328, 20}}, {"LblDone", {16, 44, 328, 17}}, {"BtnStop", {142, 68, 75, 25}}});
+    CheckPlaces(window);
     auto* stop = window.findChild<QPushButton*>("BtnStop");
     QCOMPARE(stop->text(), QStringLiteral("停止"));
     QVERIFY(stop->isDefault());

@@ -23,12 +23,18 @@ for row in \
   "lrwxrwxrwx ./usr/bin/quenlo-rename -> ../lib/quenlo-rename/quenlo-rename" \
   "-rw-r--r-- ./usr/share/applications/quenlo-rename.desktop" \
   "-rwxr-xr-x ./usr/share/kio/servicemenus/quenlo-rename.desktop" \
+  "-rw-r--r-- ./usr/share/deepin/dde-file-manager/oem-menuextensions/quenlo-rename.desktop" \
+  "-rw-r--r-- ./usr/share/nemo/actions/quenlo-rename.nemo_action" \
+  "-rw-r--r-- ./usr/share/file-manager/actions/quenlo-rename.desktop" \
   "-rw-r--r-- ./usr/share/metainfo/com.example.quenlo_rename.metainfo.xml" \
   "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/quenlo-rename.svg" \
   "-rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/quenlo-rename.png" \
   "-rw-r--r-- ./usr/share/doc/quenlo-rename/copyright"; do
   grep -qxF -- "$row" <<<"$contents" || fail "package lacks: $row"
 done
+
+# GNOME Files reads scripts only from the user's own folder.
+grep -q nautilus <<<"$contents" && fail "the package holds a GNOME Files script"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quenlo-rename ] || fail "Package: $(field Package)"
@@ -44,10 +50,15 @@ for needed in qt6-translations-l10n libopencc-data rime-data-luna-pinyin rime-da
   grep -q -- "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
-# The menu entry starts the program where the package puts it.
+# The menu entry and the actions start the program where the package puts it;
+# dpkg removes them with the package.
 dpkg-deb -x "$deb" "$work/root"
-grep -qxF "Exec=/usr/bin/quenlo-rename %F" "$work/root/usr/share/applications/quenlo-rename.desktop" ||
-  fail "the packaged menu entry does not start /usr/bin/quenlo-rename"
+for entry in applications/quenlo-rename.desktop kio/servicemenus/quenlo-rename.desktop \
+  deepin/dde-file-manager/oem-menuextensions/quenlo-rename.desktop nemo/actions/quenlo-rename.nemo_action \
+  file-manager/actions/quenlo-rename.desktop; do
+  grep -qxF "Exec=/usr/bin/quenlo-rename %F" "$work/root/usr/share/$entry" ||
+    fail "the packaged $entry does not start /usr/bin/quenlo-rename"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "package complete: $(basename "$deb")"

@@ -7,15 +7,19 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "core/history/History.h"
 #include "core/list/PathIntake.h"
 #include "core/run/BatchRename.h"
+#include "core/run/Undo.h"
 #include "support/TestDir.h"
 
 // A fresh program folder (app/) and a fresh folder of the user's files
 // (files/), for batch runs and their undo on real files.
 struct RunFixture {
   using Plans = std::initializer_list<std::pair<std::string, std::string>>;
+  using Tree = std::map<std::string, std::string>;
 
   TestDir dir;
   std::string app = dir.MakeFolder("app");
@@ -60,8 +64,8 @@ struct RunFixture {
   }
   // Everything under files/, by its path there: "folder", a file's content, or
   // where a link leads; links are not followed.
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> tree;
+  Tree Snapshot() const {
+    Tree tree;
     const std::filesystem::path root = dir.Path("files");
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
       const std::string name = item.path().lexically_relative(root).string();
@@ -70,5 +74,28 @@ struct RunFixture {
                                          : dir.Read("files/" + name);
     }
     return tree;
+  }
+
+  // A batch run of the list, then the undo of its whole log: what files/
+  // held after each, how many entries the run left, the old names its log
+  // recorded, and whether the undo restored every one.
+  struct RoundTrip {
+    Tree afterRun;
+    std::size_t left = 0;
+    std::vector<std::string> logged;
+    bool undone = false;
+    Tree afterUndo;
+  };
+  RoundTrip RunAndUndo(quenlo::RenameList& list, std::time_t when = 1273000000) {
+    RoundTrip trip;
+    quenlo::BatchRenameFiles(list, app, when);
+    trip.afterRun = Snapshot();
+    trip.left = list.Count();
+    const std::string stamp = quenlo::HistoryStamp(when);
+    std::vector<quenlo::UndoRow> rows = quenlo::UndoRowsOf(quenlo::ReadHistoryLog(app, stamp));
+    for (const quenlo::UndoRow& row : rows) trip.logged.push_back(row.OldNameExt());
+    trip.undone = quenlo::UndoRows(rows, app, stamp) && rows.empty();
+    trip.afterUndo = Snapshot();
+    return trip;
   }
 };

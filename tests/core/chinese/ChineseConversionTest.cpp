@@ -441,22 +441,12 @@ TEST(ChineseConversionRunTest, ATraditionalNameIsConvertedRenamedAndUndone) {
   ApplyChineseConversion(list, data, Choose(Conv::ToSimplified, Variant::Taiwan));
   ASSERT_EQ(list.EntryAt(0).NewName + list.EntryAt(0).NewExt, "头发护理_软件发展.txt");
 
-  constexpr std::time_t kNow = 1273000000;
-  BatchRenameFiles(list, f.app, kNow);
-  EXPECT_EQ(list.Count(), 0u);
-  EXPECT_EQ(f.Content("头发护理_软件发展.txt"), "content");
-  EXPECT_FALSE(f.dir.Exists("files/" + traditional));
-
-  const std::string stamp = HistoryStamp(kNow);
-  std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(f.app, stamp));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_TRUE(UndoRows(rows, f.app, stamp));
-  EXPECT_EQ(f.Content(traditional), "content");
-  EXPECT_FALSE(f.dir.Exists("files/头发护理_软件发展.txt"));
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(f.dir.Path("files")))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{traditional});
+  const RunFixture::RoundTrip trip = f.RunAndUndo(list);
+  EXPECT_EQ(trip.left, 0u);
+  EXPECT_EQ(trip.afterRun, (RunFixture::Tree{{"头发护理_软件发展.txt", "content"}}));
+  EXPECT_EQ(trip.logged, std::vector<std::string>{traditional});
+  EXPECT_TRUE(trip.undone);
+  EXPECT_EQ(trip.afterUndo, (RunFixture::Tree{{traditional, "content"}}));
 }
 
 }  // namespace

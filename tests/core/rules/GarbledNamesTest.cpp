@@ -162,20 +162,12 @@ TEST(GarbledRepairRunTest, AGbkNamedFileIsRepairedRenamedAndUndone) {
   ApplyGarbledRepair(list, SourceEncoding::Gbk, true, true);
   ASSERT_EQ(list.EntryAt(0).NewName + list.EntryAt(0).NewExt, "报告（终版）.txt");
 
-  constexpr std::time_t kNow = 1273000000;
-  BatchRenameFiles(list, f.app, kNow);
-  EXPECT_EQ(list.Count(), 0u);
-  EXPECT_EQ(f.Content("报告（终版）.txt"), "content");
-  EXPECT_FALSE(f.dir.Exists("files/" + gbkName));
-
-  const std::string stamp = HistoryStamp(kNow);
-  std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(f.app, stamp));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].OldNameExt(), gbkName);
-  EXPECT_TRUE(UndoRows(rows, f.app, stamp));
-  EXPECT_TRUE(rows.empty());
-  EXPECT_EQ(f.Content(gbkName), "content");
-  EXPECT_FALSE(f.dir.Exists("files/报告（终版）.txt"));
+  const RunFixture::RoundTrip trip = f.RunAndUndo(list);
+  EXPECT_EQ(trip.left, 0u);
+  EXPECT_EQ(trip.afterRun, (RunFixture::Tree{{"报告（终版）.txt", "content"}}));
+  EXPECT_EQ(trip.logged, std::vector<std::string>{gbkName});
+  EXPECT_TRUE(trip.undone);
+  EXPECT_EQ(trip.afterUndo, (RunFixture::Tree{{gbkName, "content"}}));
 }
 
 }  // namespace
