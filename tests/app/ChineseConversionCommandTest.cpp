@@ -134,7 +134,7 @@ class ChineseConversionCommandTest : public QObject {
   // A name whose pinyin would be too long stays, and the user hears of it.
   void namesKeptAsTheyAreAreCounted() {
     MainWindowFixture f;
-    f.window.Chinese() = ChineseData(WritePinyinTables(f.dir, "rime", {"中\tzhong\t1\n", "中\tzhong1\t1\n"}));
+    f.window.Chinese() = ChineseData(WritePinyinTables(f.dir, "rime", {"中\tzhong\t1\n", "中\tzhong1\t1\n", "", ""}));
     f.Add({"/p/" + QString(80, QChar(u'中')) + ".txt", "/p/中.txt", QStringLiteral("/p/Café中.txt")});
     f.ui.dialogs.push_back(Convert("RBtnPinyin"));
     f.window.MenuEdit_ChineseClick();

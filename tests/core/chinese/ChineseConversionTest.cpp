@@ -226,7 +226,7 @@ TEST(ChineseHalfWidthTest, FullWidthFormsBecomeAsciiExceptTheSolidus) {
 // the repair rule.
 TEST(ChineseConversionListTest, NeverMakesANameWorse) {
   TestDir dir;
-  ChineseData data(WritePinyinTables(dir, "rime", {"中\tzhong\t1\n", "中\tzhong1\t1\n"}));
+  ChineseData data(WritePinyinTables(dir, "rime", {"中\tzhong\t1\n", "中\tzhong1\t1\n", "", ""}));
   ChineseChoice halfWidth = Choose(Conv::ToHalfWidth);
   std::size_t kept = 0;
   EXPECT_EQ(Applied(data, halfWidth, {"．．", "．", "ＯＫ", "．ｂａｓｈｒｃ"}, "", &kept),
@@ -345,7 +345,7 @@ TEST(ChineseDataTest, LoadsEachConversionOnceOnFirstUse) {
     return 0;
   });
   TestDir dir;
-  const ChineseDataFolders folders = WritePinyinTables(dir, "rime", {"中\tzhong\t1\n", "中\tzhong1\t1\n"});
+  const ChineseDataFolders folders = WritePinyinTables(dir, "rime", {"中\tzhong\t1\n", "中\tzhong1\t1\n", "", ""});
   const std::string& rime = folders.pinyin;
   ChineseData data(folders);
   EXPECT_TRUE(opened.empty());
@@ -380,6 +380,10 @@ TEST(ChineseDataTest, MissingOrDamagedDataIsNamedAndChangesNothing) {
       std::filesystem::copy_file(std::string("/usr/share/opencc/") + file, folder + file);
   }
   std::filesystem::resize_file(cut + "TSCharacters.ocd2", 100);
+  // A configuration that names a table found nowhere: the table is named.
+  const std::string partial = dir.MakeFolder("partial");
+  dir.Touch("partial/t2s.json", R"({"name": "t2s", "segmentation": {"type": "mmseg", "dict": {"type": "ocd2",
+    "file": "TSGone.ocd2"}}, "conversion_chain": [{"dict": {"type": "ocd2", "file": "TSGone.ocd2"}}]})");
   dir.Touch("garbage/TSPhrases.ocd2", "OPENCC_MARISA_0.2.5 and nothing a trie holds");
   const std::string rime = dir.MakeFolder("rime");
   dir.Touch("rime/build/pinyin_simp.table.txt", "中\tzhong\t1\n");
@@ -396,6 +400,7 @@ TEST(ChineseDataTest, MissingOrDamagedDataIsNamedAndChangesNothing) {
       {{empty, rime}, Choose(Conv::ToTraditional, Variant::HongKong), empty + "s2hk.json", ""},
       {{broken, rime}, Choose(Conv::ToTraditional), broken + "s2t.json", damaged},
       {{cut, rime}, Choose(Conv::ToSimplified), cut + "TSCharacters.ocd2", damaged},
+      {{partial, rime}, Choose(Conv::ToSimplified), partial + "TSGone.ocd2", ""},
       {{garbage, rime}, Choose(Conv::ToSimplified), garbage + "TSPhrases.ocd2", damaged},
       {{empty, rime}, Choose(Conv::ToPinyin), empty + "TSCharacters.ocd2", ""},
       {{"/usr/share/opencc/", empty}, Choose(Conv::ToPinyin), empty + "build/pinyin_simp.table.txt", ""},
