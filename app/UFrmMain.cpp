@@ -29,8 +29,9 @@ namespace quenlo {
 
 namespace {
 
-// When a menu item is usable; kept in the item's data.
-enum Enabled { Always, ListNotEmpty, EntrySelected };
+// When a menu item is usable; kept in the item's data. A checkable item is
+// always usable.
+enum Enabled { Always, ListNotEmpty, EntrySelected, Checkable };
 
 struct MenuItem {
   const char* name;
@@ -53,6 +54,7 @@ const MenuLayout kMainMenus[] = {
       {"N5", "-", nullptr, Always},
       {"MenuFile_Filter", "过虑文件(&F)", &TFrmMain::MenuFile_FilterClick, ListNotEmpty},
       {"MenuFile_Clear", "清空列表(&C)", &TFrmMain::MenuFile_ClearClick, ListNotEmpty},
+      {"MenuFile_Export", "导出列表(&X)...", &TFrmMain::MenuFile_ExportClick, ListNotEmpty},
       {"N3", "-", nullptr, Always},
       {"MenuFile_Exit", "退出(&X)", &TFrmMain::MenuFile_ExitClick, Always}}},
     {"MenuEdit",
@@ -65,6 +67,9 @@ const MenuLayout kMainMenus[] = {
       {"MenuEdit_Repair", "修复乱码文件名(&G)...", &TFrmMain::MenuEdit_RepairClick, ListNotEmpty},
       {"MenuEdit_Chinese", "中文转换(&Z)...", &TFrmMain::MenuEdit_ChineseClick, ListNotEmpty},
       {"MenuEdit_DateTime", "日期时间命名(&D)...", &TFrmMain::MenuEdit_DateTimeClick, ListNotEmpty},
+      {"MenuEdit_ImportNames", "从列表导入新名称(&L)...", &TFrmMain::MenuEdit_ImportNamesClick, ListNotEmpty},
+      {"MenuEdit_PadNumbers", "数字补零(&0)...", &TFrmMain::MenuEdit_PadNumbersClick, ListNotEmpty},
+      {"MenuEdit_ResolveClashes", "解决重名(&U)...", &TFrmMain::MenuEdit_ResolveClashesClick, ListNotEmpty},
       {"N2", "-", nullptr, Always},
       {"MenuEdit_Rename", "手动修改文件名(&N)", &TFrmMain::MenuEdit_RenameClick, ListNotEmpty},
       {"MenuEdit_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
@@ -73,7 +78,9 @@ const MenuLayout kMainMenus[] = {
     {"MenuExec",
      "操作(&O)",
      {{"MenuExec_Run", "批理重命名(&R)", &TFrmMain::RunBatchRename, ListNotEmpty},
-      {"MenuExec_Cancel", "撤消重命名(&C)", &TFrmMain::MenuExec_CancelClick, ListNotEmpty}}},
+      {"MenuExec_Cancel", "撤消重命名(&C)", &TFrmMain::MenuExec_CancelClick, ListNotEmpty},
+      {"N20", "-", nullptr, Always},
+      {"MenuExec_NaturalSort", "自然顺序排序", nullptr, Checkable}}},
     {"MenuHelp",
      "帮助(&H)",
      {{"MenuHelp_Home", "官方主页(&W)", &TFrmMain::MenuHelp_HomeClick, Always},
@@ -97,7 +104,9 @@ const MenuLayout kPopupMenu = {"PMenu",
                                 {"PMenu_Ext", "修改扩展名(&E)", &TFrmMain::MenuEdit_ExtClick, ListNotEmpty},
                                 {"PMenu_Rename", "手动修改文件名(&H)", &TFrmMain::MenuEdit_RenameClick, EntrySelected},
                                 {"N7", "-", nullptr, Always},
-                                {"PMenu_Reset", "重置(&R)", &TFrmMain::MenuEdit_ResetClick, ListNotEmpty}}};
+                                {"PMenu_Reset", "重置(&R)", &TFrmMain::MenuEdit_ResetClick, ListNotEmpty},
+                                {"N21", "-", nullptr, Always},
+                                {"PMenu_NaturalSort", "自然顺序排序", nullptr, Checkable}}};
 
 struct ToolButton {
   const char* name;
@@ -306,6 +315,7 @@ void TFrmMain::BuildMenus() {
                                                               : menu->addAction(QString::fromUtf8(item.caption));
       action->setObjectName(item.name);
       action->setData(item.enabled);
+      action->setCheckable(item.enabled == Checkable);
       Wire(action, item.handler);
     }
   };
@@ -315,6 +325,9 @@ void TFrmMain::BuildMenus() {
   connect(findChild<QMenu*>("MenuEdit"), &QMenu::aboutToShow, this, &TFrmMain::MenuEditClick);
   connect(findChild<QMenu*>("MenuExec"), &QMenu::aboutToShow, this, &TFrmMain::MenuExecClick);
   connect(PMenu, &QMenu::aboutToShow, this, &TFrmMain::PMenuPopup);
+  // The natural order: one choice shown by two items.
+  for (const char* name : {"MenuExec_NaturalSort", "PMenu_NaturalSort"})
+    connect(findChild<QAction*>(name), &QAction::toggled, this, &TFrmMain::NaturalSortToggle);
 }
 
 void TFrmMain::BuildToolBar() {

@@ -9,6 +9,7 @@
 #include "core/list/PathIntake.h"
 #include "core/list/RenameList.h"
 #include "core/rules/ChineseConversion.h"
+#include "core/rules/NameRule.h"
 #include "core/util/Progress.h"
 
 class QCloseEvent;
@@ -23,6 +24,7 @@ namespace quenlo {
 
 class Interaction;
 class RenameListModel;
+class RuleDialog;
 
 // The program's main window: the rename list, the menus, the toolbar, the
 // status bar and every command.
@@ -39,10 +41,12 @@ class TFrmMain : public QMainWindow {
   ChineseData& Chinese() { return chineseData_; }
 
   // Adds paths handed over from outside (named at start, dropped onto the
-  // list): files, and the files directly inside folders. Relative paths are
-  // taken from currentFolder. The paths that could not be added are then
-  // listed in one message.
-  void AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder);
+  // list): files, and the files directly inside folders, or with
+  // options.Itself each file and folder as itself. Relative paths are taken
+  // from currentFolder. The paths that could not be added are then listed in
+  // one message.
+  void AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder,
+                          const FolderOptions& options = {});
 
  public slots:
   void FormCreate();
@@ -86,9 +90,16 @@ class TFrmMain : public QMainWindow {
   void MenuEdit_ChineseClick();
   // Name rule: names from the time a photo or video was taken, or a file modified.
   void MenuEdit_DateTimeClick();
+  // Names from a list, the list written out, padded numbers, clashes resolved.
+  void MenuEdit_ImportNamesClick();
+  void MenuFile_ExportClick();
+  void MenuEdit_PadNumbersClick();
+  void MenuEdit_ResolveClashesClick();
   // Extension filter, column sort, about box and web links.
   void MenuFile_FilterClick();
   void LvFilesColumnClick(int column);
+  // The check item "自然顺序排序" of the 操作 menu and of the pop-up menu.
+  void NaturalSortToggle(bool natural);
   void MenuHelp_HomeClick();
   void MenuHelp_CourseClick();
   void MenuHelp_AboutClick();
@@ -122,9 +133,14 @@ class TFrmMain : public QMainWindow {
   void ReshapeList(const std::function<void()>& change);
   // Runs a change of the entries' fields in place, as one change of the view.
   void ChangeNames(const std::function<void()>& change);
-  // Likewise for a rule that takes a while over many names: with the busy
-  // pointer, and its progress in the status bar under doing ("正在转换").
-  void ChangeNamesWithProgress(const QString& doing, const std::function<void(const Progress&)>& change);
+  // Runs the dialog of a name rule. Its 确定 applies the rule that makeRule
+  // makes of the dialog's options (ApplyNameRule); the report follows.
+  void RunRuleDialog(RuleDialog& dialog, const QString& doing, const std::function<EntryRule()>& makeRule);
+  // Applies a rule to the list; a lengthy one with the busy pointer, its
+  // progress under doing ("正在转换") and, after a second, a window whose 停止
+  // ends it with no name changed. False when the rule could not be applied
+  // (a message said why) and its dialog should stay open.
+  bool ApplyNameRule(const std::function<EntryRule()>& makeRule, const QString& doing, RuleOutcome& outcome);
   void ShowListSelection();
   // After every change of the list: how many planned names clash, and why
   // the row under the pointer, or else the current row, would fail.
@@ -134,11 +150,11 @@ class TFrmMain : public QMainWindow {
   // the paths that added nothing are then listed in one message, each with
   // why.
   void TakeIn(const std::vector<std::string>& paths, const std::string& currentFolder, const FolderOptions& options);
-  // After a rule that keeps the names it cannot change soundly, or those of
-  // files whose time it cannot read: says how many, in one message.
-  // Tells how many entries kept their names because their new names would
-  // be no sound names (kept) or their files gave no time (unreadable).
-  static QStringList KeptNamesReasons(std::size_t kept, std::size_t unreadable);
+  // After every name rule: the counts it tells, and how many names it kept
+  // because it could not change them soundly or could not read their files,
+  // in one message; a stopped rule's word in the status bar.
+  void ReportRuleOutcome(const RuleOutcome& outcome);
+  // After a command that keeps the names it cannot change soundly: how many.
   void ReportKeptNames(std::size_t kept);
   // The status bar after a run that was stopped: how many entries it renamed.
   void ShowStoppedRun(std::size_t renamed);
@@ -148,9 +164,10 @@ class TFrmMain : public QMainWindow {
   RenameList list_;
   std::vector<std::string> ExtList;  // the filter's extensions
   bool SortAscending = false;        // the column sort's direction switch
+  bool NaturalSort = false;          // the name columns sort in natural order; kept while the program runs
   bool UseRegex = false;             // the replacement's last choice, kept while the program runs
   ChineseData chineseData_;
-  ChineseChoice chineseChoice_;  // the Chinese conversion's last choices, for its next opening
+  ChineseConversionOptions chineseOptions_;  // the Chinese conversion's last choices, for its next opening
   RenameListModel* model_;
   QTableView* LvFiles;
   QLabel* statusPanel_;

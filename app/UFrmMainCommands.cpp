@@ -24,6 +24,7 @@
 #include "dialogs/HistoryAccess.h"
 #include "dialogs/Interaction.h"
 #include "dialogs/ProductInfo.h"
+#include "dialogs/RuleDialog.h"
 #include "dialogs/UFrmAbout.h"
 #include "dialogs/UFrmCapital.h"
 #include "dialogs/UFrmChinese.h"
@@ -89,127 +90,31 @@ void TFrmMain::MenuExec_CancelClick() {
   ui_.Run(dialog);
 }
 
-// The name rules of numbering, prefix and suffix, new extension, and insert
-// or delete at a position.
+// The name rules: each dialog's 确定 applies its rule, and each ends in the
+// same report.
 
-void TFrmMain::MenuEdit_NumClick() {
-  TFrmNum dialog(ui_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  ChangeNames([&] {
-    ApplyNumbering(list_, dialog.NumMode, dialog.NumStart, dialog.NumBit, dialog.NumInc, dialog.FileName1,
-                   dialog.FileName2);
-  });
+void TFrmMain::RunRuleDialog(RuleDialog& dialog, const QString& doing, const std::function<EntryRule()>& makeRule) {
+  RuleOutcome outcome;
+  dialog.SetWork([&] { return ApplyNameRule(makeRule, doing, outcome); });
+  if (ui_.Run(dialog) == QDialog::Accepted) ReportRuleOutcome(outcome);
 }
 
-void TFrmMain::MenuEdit_PrefixClick() {
-  TFrmFix dialog(ui_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  ChangeNames([&] { ApplyPrefixSuffix(list_, dialog.Prefix, dialog.Suffix); });
-}
-
-void TFrmMain::MenuEdit_ExtClick() {
-  TFrmNewExt dialog(ui_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  ChangeNames([&] { ApplyNewExt(list_, dialog.Ext); });
-}
-
-void TFrmMain::MenuEdit_InsertDeleteClick() {
-  TFrmInsertDelete dialog(ui_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  std::size_t kept = 0;
-  ChangeNames([&] { kept = ApplyInsertDelete(list_, dialog.Edit); });
-  ReportKeptNames(kept);
-}
-
-void TFrmMain::ChangeNamesWithProgress(const QString& doing, const std::function<void(const Progress&)>& change) {
-  StatusProgress progress(ui_, *statusPanel_, doing, [this] { RefreshStatusBar(); });
-  progress.Run([&](const Progress& step) { ChangeNames([&] { change(step); }); });
-}
-
-QStringList TFrmMain::KeptNamesReasons(std::size_t kept, std::size_t unreadable) {
-  QStringList why;
-  if (unreadable > 0) why << QStringLiteral("有 %1 个文件无法读取时间，名称未改变。").arg(unreadable);
-  if (kept > 0)
-    why << QStringLiteral("有 %1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。").arg(kept);
-  return why;
-}
-
-void TFrmMain::ReportKeptNames(std::size_t kept) {
-  const QStringList why = KeptNamesReasons(kept, 0);
-  if (!why.isEmpty()) ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), why.join('\n'));
-}
-
-// Name rules: character replacement, letter case, manual rename and reset.
-
-void TFrmMain::MenuEdit_ReplaceClick() {
-  TFrmReplace dialog(ui_, this);
-  dialog.UseRegex = UseRegex;
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  UseRegex = dialog.UseRegex;
-  if (!dialog.UseRegex) {
-    ChangeNames([&] { ApplyReplace(list_, dialog.OldText, dialog.NewText, dialog.IgnoreCase); });
-    return;
-  }
-  // A match that runs away stops at its limit and changes nothing; the
-  // status bar shows meanwhile that the program works.
-  std::size_t kept = 0;
+bool TFrmMain::ApplyNameRule(const std::function<EntryRule()>& makeRule, const QString& doing, RuleOutcome& outcome) {
   try {
-    ChangeNamesWithProgress(QStringLiteral("正在替换"), [&](const Progress& step) {
-      kept = ApplyRegexReplace(list_, dialog.OldText, dialog.NewText, dialog.IgnoreCase, step);
+    const EntryRule rule = makeRule();
+    if (!rule.Lengthy) {
+      ChangeNames([&] { outcome = ApplyRule(list_, rule); });
+      return true;
+    }
+    StatusProgress progress(ui_, *statusPanel_, doing, [this] { RefreshStatusBar(); });
+    RunStoppable(ui_, this, doing, &progress, [&](const Progress& step, const StopRequest& stop) {
+      ChangeNames([&] { outcome = ApplyRule(list_, rule, step, stop); });
     });
   } catch (const RegexError& error) {
+    // A match that runs away stops at its limit and changes nothing; the
+    // pattern stays in the dialog for the user to correct.
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QString::fromUtf8(error.what()));
-    return;
-  }
-  ReportKeptNames(kept);
-}
-
-void TFrmMain::MenuEdit_CapitalClick() {
-  TFrmCapital dialog(ui_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  ChangeNames([&] { ApplyLetterCase(list_, dialog.ToUpper); });
-}
-
-void TFrmMain::MenuEdit_RenameClick() {
-  RenameEntry* entry = list_.FirstSelected();
-  if (!entry) {
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
-                QStringLiteral("没有文件被选中，请先选择文件。"));
-    LvFiles->setFocus();
-    return;
-  }
-  TFrmEdit dialog(ui_, this);
-  dialog.OldFileName = entry->OldName + entry->OldExt;
-  dialog.NewFileName = entry->NewName + entry->NewExt;
-  dialog.NewExtSize = entry->NewExt.size();
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  ChangeNames([&] { ApplyManualName(*entry, dialog.NewFileName); });
-}
-
-void TFrmMain::MenuEdit_ResetClick() {
-  ChangeNames([&] { ResetNewNames(list_); });
-}
-
-// Name rule: repair of garbled names.
-
-void TFrmMain::MenuEdit_RepairClick() {
-  TFrmGarbled dialog(ui_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  ChangeNames([&] { ApplyGarbledRepair(list_, dialog.Encoding, dialog.RepairInvalidBytes, dialog.RepairMisdecoded); });
-}
-
-// Name rule: Chinese conversions. The dialog opens with the choices last
-// taken; a million names take a while, so the work shows the busy pointer and
-// its progress, as the batch run does.
-void TFrmMain::MenuEdit_ChineseClick() {
-  TFrmChinese dialog(ui_, chineseChoice_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  chineseChoice_ = dialog.Choice;
-  ChineseConversionOutcome outcome;
-  try {
-    ChangeNamesWithProgress(QStringLiteral("正在转换"), [&](const Progress& step) {
-      outcome = ApplyChineseConversion(list_, chineseData_, chineseChoice_, step);
-    });
+    return false;
   } catch (const ChineseDataError& error) {
     const QString path = FileNameText(error.Path());
     ui_.Message(
@@ -217,44 +122,119 @@ void TFrmMain::MenuEdit_ChineseClick() {
         error.Missing()
             ? QStringLiteral("找不到中文转换数据：%1").arg(path)
             : QStringLiteral("无法读取中文转换数据：%1（%2）").arg(path, QString::fromStdString(error.Reason())));
-    return;
+    return false;
   }
-  QStringList why = KeptNamesReasons(outcome.Unsound, 0);
-  if (outcome.NotAscii > 0) {
-    QStringList chars;
-    for (const char32_t c : outcome.NotAsciiChars) chars << QString::fromUcs4(&c, 1);
-    why << QStringLiteral("有 %1 个文件的新名称含有不能转换为 ASCII 的字符（%2），名称未改变。")
-               .arg(outcome.NotAscii)
-               .arg(chars.join(QStringLiteral("、")));
-  }
-  if (!why.isEmpty()) ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), why.join('\n'));
+  return true;
 }
 
-// Name rule: names from the files' times. Reading them takes a while for
-// many photos, so the status bar shows how far it has come.
+void TFrmMain::ReportRuleOutcome(const RuleOutcome& outcome) {
+  if (outcome.Stopped) {
+    statusPanel_->setText(QStringLiteral(" 已停止，文件名未改变"));
+    return;
+  }
+  QStringList why;
+  QStringList counts;
+  QStringList keptReasons;  // the rule's own, each on its line after the shared ones
+  for (const RuleCount& count : outcome.Counts) {
+    if (count.Count == 0) continue;
+    QString text = QString::fromStdString(count.Words).arg(count.Count);
+    if (!count.Items.empty()) {
+      QStringList items;
+      for (const auto& [pos, item] : count.Items) items << QString::fromStdString(item);
+      text = text.arg(items.join(QStringLiteral("、")));
+    }
+    (count.KeptReason ? keptReasons : counts) << text;
+  }
+  if (!counts.isEmpty()) why << counts.join(QStringLiteral("，"));
+  if (outcome.Unreadable > 0) why << QStringLiteral("有 %1 个文件无法读取时间，名称未改变。").arg(outcome.Unreadable);
+  if (outcome.Kept > 0)
+    why << QStringLiteral("有 %1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。")
+               .arg(outcome.Kept);
+  why << keptReasons;
+  // Counts alone tell what was done; a name kept for a reason is a warning.
+  const bool warn = outcome.Unreadable + outcome.Kept > 0 || !keptReasons.isEmpty();
+  if (!why.isEmpty())
+    ui_.Message(this, warn ? Interaction::Icon::Warning : Interaction::Icon::Information, QStringLiteral("提示"),
+                why.join('\n'));
+}
+
+void TFrmMain::MenuEdit_NumClick() {
+  TFrmNum dialog(ui_, this);
+  RunRuleDialog(dialog, {}, [&] { return NumberingRule(dialog.Options); });
+}
+
+void TFrmMain::MenuEdit_PrefixClick() {
+  TFrmFix dialog(ui_, this);
+  RunRuleDialog(dialog, {}, [&] { return PrefixSuffixRule(dialog.Options); });
+}
+
+void TFrmMain::MenuEdit_ExtClick() {
+  TFrmNewExt dialog(ui_, this);
+  RunRuleDialog(dialog, {}, [&] { return NewExtRule(dialog.Options); });
+}
+
+void TFrmMain::MenuEdit_InsertDeleteClick() {
+  TFrmInsertDelete dialog(ui_, this);
+  RunRuleDialog(dialog, {}, [&] { return InsertDeleteRule(dialog.Options); });
+}
+
+void TFrmMain::ReportKeptNames(std::size_t kept) {
+  RuleOutcome outcome;
+  outcome.Kept = kept;
+  ReportRuleOutcome(outcome);
+}
+
+// The regular-expression choice of the last 确定 is kept while the program runs.
+void TFrmMain::MenuEdit_ReplaceClick() {
+  TFrmReplace dialog(ui_, this);
+  dialog.Options.UseRegex = UseRegex;
+  RunRuleDialog(dialog, QStringLiteral("正在替换"), [&] { return ReplaceRule(dialog.Options); });
+  if (dialog.result() == QDialog::Accepted) UseRegex = dialog.Options.UseRegex;
+}
+
+void TFrmMain::MenuEdit_CapitalClick() {
+  TFrmCapital dialog(ui_, this);
+  RunRuleDialog(dialog, {}, [&] { return LetterCaseRule(dialog.Options); });
+}
+
+void TFrmMain::MenuEdit_RenameClick() {
+  std::size_t pos = 0;
+  while (pos < list_.Count() && !list_.IsSelected(pos)) ++pos;
+  if (pos == list_.Count()) {
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
+                QStringLiteral("没有文件被选中，请先选择文件。"));
+    LvFiles->setFocus();
+    return;
+  }
+  const RenameEntry& entry = list_.EntryAt(pos);
+  TFrmEdit dialog(ui_, this);
+  dialog.OldFileName = entry.OldName + entry.OldExt;
+  dialog.NewFileName = entry.NewName + entry.NewExt;
+  dialog.NewExtSize = entry.NewExt.size();
+  RunRuleDialog(dialog, {}, [&] { return ManualNameRule({pos, dialog.NewFileName}); });
+}
+
+void TFrmMain::MenuEdit_ResetClick() {
+  ChangeNames([&] { ResetNewNames(list_); });
+}
+
+void TFrmMain::MenuEdit_RepairClick() {
+  TFrmGarbled dialog(ui_, this);
+  RunRuleDialog(dialog, {}, [&] { return GarbledRepairRule(dialog.Options); });
+}
+
+// The dialog opens with the choices last taken.
+void TFrmMain::MenuEdit_ChineseClick() {
+  TFrmChinese dialog(ui_, chineseOptions_, this);
+  RunRuleDialog(dialog, QStringLiteral("正在转换"), [&] {
+    chineseOptions_ = dialog.Options;
+    return ChineseConversionRule(dialog.Options, chineseData_);
+  });
+}
 
 void TFrmMain::MenuEdit_DateTimeClick() {
   TFrmDateTime dialog(ui_, this);
-  if (ui_.Run(dialog) != QDialog::Accepted) return;
-  DateTimeNamingOutcome outcome;
-  ChangeNamesWithProgress(QStringLiteral("正在读取时间"), [&](const Progress& step) {
-    outcome = ApplyDateTimeNames(list_, dialog.Source, dialog.Fallback, dialog.Format, dialog.Placement,
-                                 dialog.NumberSameTimes, step);
-  });
-  // Where each time came from, then why names were kept.
-  QStringList origins;
-  const std::pair<std::size_t, QString> counts[] = {
-      {outcome.ByTaken, QStringLiteral("%1 个按拍摄时间")},
-      {outcome.ByName, QStringLiteral("%1 个按文件名中的时间")},
-      {outcome.ByModified, QStringLiteral("%1 个按修改时间")},
-      {outcome.Kept + outcome.Unreadable + outcome.Unsound, QStringLiteral("%1 个未改名")}};
-  for (const auto& [count, text] : counts)
-    if (count > 0) origins << text.arg(count);
-  QStringList lines{origins.join(QStringLiteral("，"))};
-  lines << KeptNamesReasons(outcome.Unsound, outcome.Unreadable);
-  ui_.Message(this,
-              outcome.Unsound + outcome.Unreadable > 0 ? Interaction::Icon::Warning : Interaction::Icon::Information,
-              QStringLiteral("提示"), lines.join('\n'));
+  RunRuleDialog(dialog, QStringLiteral("正在读取时间"), [&] { return DateTimeRule(dialog.Options); });
 }
 
 // Extension filter, column sort, about box and web links.
@@ -271,7 +251,9 @@ void TFrmMain::MenuFile_FilterClick() {
 void TFrmMain::LvFilesColumnClick(int column) {
   {
     const BusyCursor busy;
-    ReshapeList([&] { SortList(list_, static_cast<Column>(column), SortAscending); });
+    const auto field = static_cast<Column>(column);
+    const bool natural = NaturalSort && (field == Column::OldName || field == Column::NewName);
+    ReshapeList([&] { SortList(list_, field, SortAscending, natural); });
   }
   QHeaderView* header = LvFiles->horizontalHeader();
   header->setSortIndicatorShown(true);

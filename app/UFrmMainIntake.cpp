@@ -55,8 +55,9 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TFrmMain::AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder) {
-  RunCommand([&] { TakeIn(paths, currentFolder, {}); });
+void TFrmMain::AddHandedOverPaths(const std::vector<std::string>& paths, const std::string& currentFolder,
+                                  const FolderOptions& options) {
+  RunCommand([&] { TakeIn(paths, currentFolder, options); });
 }
 
 void TFrmMain::MenuFile_AddFolderClick() {
@@ -67,15 +68,14 @@ void TFrmMain::MenuFile_AddFolderClick() {
 
 void TFrmMain::TakeIn(const std::vector<std::string>& paths, const std::string& currentFolder,
                       const FolderOptions& options) {
-  PathIntake intake;
+  std::vector<RefusedPath> refused;
   {
     const BusyCursor busy;  // a tree of many files takes a moment to list
-    intake = TakeInPaths(paths, currentFolder, options);
-    ReshapeList([&] { list_.AddPaths(intake.Paths); });
+    ReshapeList([&] { refused = TakeInPaths(list_, paths, currentFolder, options); });
   }
   RefreshStatusBar();
-  if (!intake.Refused.empty())
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), RefusedPathsText(intake.Refused));
+  if (!refused.empty())
+    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), RefusedPathsText(refused));
 }
 
 // The list only takes the paths in; the files stay where they are, so the

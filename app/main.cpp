@@ -5,6 +5,7 @@
 #include "app/UFrmMain.h"
 #include "core/fs/FileSystem.h"
 #include "core/history/HistoryHome.h"
+#include "core/list/PathIntake.h"
 #include "dialogs/Interaction.h"
 #include "dialogs/InterfaceLocale.h"
 
@@ -21,6 +22,14 @@ int main(int argc, char* argv[]) {
   // Without a current folder (it was deleted) relative ones are refused.
   std::string currentFolder;
   if (quenlo::fs::CurrentFolder(currentFolder) != 0) currentFolder.clear();
-  window.AddHandedOverPaths(std::vector<std::string>(argv + 1, argv + argc), currentFolder);
+  std::vector<std::string> paths(argv + 1, argv + argc);
+  // The file managers' actions hand over their selection after --items: what
+  // the user selected is what gets renamed, a folder as itself.
+  quenlo::FolderOptions options;
+  if (!paths.empty() && paths.front() == "--items") {
+    options.Itself = true;
+    paths.erase(paths.begin());
+  }
+  window.AddHandedOverPaths(paths, currentFolder, options);
   return QApplication::exec();
 }

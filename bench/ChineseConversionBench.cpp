@@ -53,19 +53,19 @@ void Fill(RenameList& list, const std::vector<std::string>& names) {
 }
 
 // Applies a conversion to the list, again and again from its old names.
-void RunConversion(benchmark::State& state, const std::vector<std::string>& names, const ChineseChoice& choice,
-                   bool withProgress = false) {
+void RunConversion(benchmark::State& state, const std::vector<std::string>& names,
+                   const ChineseConversionOptions& choice, bool withProgress = false) {
   ChineseData data;
   RenameList list;
   Fill(list, names);
-  ApplyChineseConversion(list, data, choice);  // loads the data
+  ApplyChineseConversion(list, choice, data);  // loads the data
   std::size_t steps = 0;
   const Progress progress = [&](std::size_t, std::size_t) { ++steps; };
   for (auto _ : state) {
     state.PauseTiming();
     ResetNewNames(list);
     state.ResumeTiming();
-    ApplyChineseConversion(list, data, choice, withProgress ? progress : Progress());
+    ApplyChineseConversion(list, choice, data, withProgress ? progress : Progress());
     benchmark::DoNotOptimize(list.EntryAt(0).NewName.data());
   }
   std::size_t changed = 0;
@@ -75,14 +75,14 @@ void RunConversion(benchmark::State& state, const std::vector<std::string>& name
   std::printf("  %s -> %s\n", list.EntryAt(1).OldName.c_str(), list.EntryAt(1).NewName.c_str());
 }
 
-ChineseChoice Choice(ChineseConversion conversion) {
-  ChineseChoice choice;
+ChineseConversionOptions Choice(ChineseConversion conversion) {
+  ChineseConversionOptions choice;
   choice.conversion = conversion;
   return choice;
 }
 
 void BM_PinyinMillionNames(benchmark::State& state) {
-  ChineseChoice choice = Choice(ChineseConversion::ToPinyin);
+  ChineseConversionOptions choice = Choice(ChineseConversion::ToPinyin);
   choice.pinyin.tone = PinyinTone::Mark;
   choice.pinyin.separator = " ";
   choice.pinyin.asciiOnly = false;  // tone marks are no ASCII: the dialog offers no ASCII-only result with them
@@ -93,7 +93,7 @@ BENCHMARK(BM_PinyinMillionNames)->Unit(benchmark::kMillisecond)->Iterations(3)->
 void BM_HalfWidthMillionNames(benchmark::State& state) {
   std::vector<std::string> names = Names(kMillion, kSimplified);
   for (std::size_t i = 0; i < names.size(); ++i) names[i] = "ＩＭＧ＿" + std::to_string(i) + "（" + names[i] + "）";
-  ChineseChoice choice = Choice(ChineseConversion::ToHalfWidth);
+  ChineseConversionOptions choice = Choice(ChineseConversion::ToHalfWidth);
   choice.halfWidthPunctuation = true;
   RunConversion(state, names, choice);
 }
@@ -106,7 +106,7 @@ BENCHMARK(BM_HalfWidthMillionNames)
 // Traditional to Simplified: state.range(0) names, all of them Traditional;
 // the Taiwan variant with its words when state.range(1) is 1.
 void BM_ToSimplified(benchmark::State& state) {
-  ChineseChoice choice = Choice(ChineseConversion::ToSimplified);
+  ChineseConversionOptions choice = Choice(ChineseConversion::ToSimplified);
   if (state.range(1) == 1) choice.simplifiedFrom = ChineseVariant::Taiwan;
   RunConversion(state, Names(static_cast<std::size_t>(state.range(0)), kTraditional), choice, true);
 }

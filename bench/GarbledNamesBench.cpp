@@ -54,7 +54,7 @@ void BM_RepairGarbledMillionNames(benchmark::State& state) {
     state.PauseTiming();
     ResetNewNames(list);
     state.ResumeTiming();
-    ApplyGarbledRepair(list, SourceEncoding::Gbk, true, true);
+    ApplyGarbledRepair(list, {SourceEncoding::Gbk, true, true});
     benchmark::DoNotOptimize(list.EntryAt(1).NewName.data());
   }
   std::size_t repaired = 0;

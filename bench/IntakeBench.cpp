@@ -1,12 +1,19 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "bench/BenchData.h"
 #include "core/list/PathIntake.h"
@@ -18,6 +25,43 @@
 using namespace quenlo;
 
 namespace {
+
+// The process's resident memory, "VmRSS" now or "VmHWM" at its highest, in
+// bytes.
+double ResidentBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) * 1024;
+  return 0;
+}
+
+// How far the resident memory rose above where it was when this was made:
+// the kernel's high-water mark is reset first ("5" to clear_refs).
+class PeakMemory {
+ public:
+  PeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    start_ = ResidentBytes("VmRSS");
+  }
+  double Rise() const { return ResidentBytes("VmHWM") - start_; }
+
+ private:
+  double start_ = 0;
+};
+
+// Heap bytes in use, large blocks (which malloc maps on their own) included.
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd);
+}
+
+// User and system time of this process, all its threads, in seconds.
+double CpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // A folder of count empty files with mixed ASCII and Chinese names, made once
 // per process (and removed at its end), so the runs read a folder the system
@@ -43,9 +87,8 @@ void BM_AddFolderThroughTheIntake(benchmark::State& state) {
   const std::string& folder = FolderOf(count);
   for (auto _ : state) {
     RenameList list;
-    const PathIntake intake = TakeInPaths({folder}, "");
-    list.AddPaths(intake.Paths);
-    if (list.Count() != count || !intake.Refused.empty()) state.SkipWithError("not every file was added");
+    if (!TakeInPaths(list, {folder}, "").empty() || list.Count() != count)
+      state.SkipWithError("not every file was added");
     state.PauseTiming();
     list.Clear();
     state.ResumeTiming();
@@ -88,18 +131,26 @@ void BM_AddFolderTreeThroughTheIntake(benchmark::State& state) {
   const bool folders = state.range(0) != 0;
   const std::string& root = LibraryTree();
   const std::size_t expected = 1'000'000 + (folders ? 100'100 : 0);
+  double peak = 0, listBytes = 0, cpu = 0;
   for (auto _ : state) {
+    const PeakMemory memory;
+    const double heapBefore = HeapInUse(), cpuBefore = CpuSeconds();
     RenameList list;
-    const PathIntake intake = TakeInPaths({root}, "", {.Subfolders = true, .Folders = folders});
-    list.AddPaths(intake.Paths);
+    const bool refused = !TakeInPaths(list, {root}, "", {.Subfolders = true, .Folders = folders}).empty();
     PlanConflicts conflicts;
     conflicts.Recheck(list);
-    if (list.Count() != expected || !intake.Refused.empty()) state.SkipWithError("not every entry was added");
+    if (list.Count() != expected || refused) state.SkipWithError("not every entry was added");
     state.PauseTiming();
+    cpu += CpuSeconds() - cpuBefore;
+    peak = std::max(peak, memory.Rise());
+    listBytes = HeapInUse() - heapBefore;
     list.Clear();
     state.ResumeTiming();
   }
   state.counters["entries"] = double(expected);
+  state.counters["cpu_s"] = cpu / double(state.iterations());
+  state.counters["peak_MB"] = peak / 1e6;       // the resident memory's rise while adding
+  state.counters["list_MB"] = listBytes / 1e6;  // what the list and its check hold afterwards
 }
 BENCHMARK(BM_AddFolderTreeThroughTheIntake)
     ->Arg(0)
@@ -107,5 +158,40 @@ BENCHMARK(BM_AddFolderTreeThroughTheIntake)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// The peer: a parallel walker of the installed fd-find package listing the
+// same tree (files and folders, hidden ones too, on one file system) into
+// /dev/null, timed and measured like the intake above. GNU time measures its
+// memory: a child's own peak is not told apart from this process's once it
+// was started from here.
+void BM_PeerListsTheSameTree(benchmark::State& state) {
+  const std::string& root = LibraryTree();
+  const TestDir scratch;
+  const std::string report = scratch.Path("time");
+  const char* const argv[] = {
+      "/usr/bin/time",     "-f", "%M %U %S",   "-o",   report.c_str(), "fdfind", "--unrestricted",
+      "--one-file-system", ".",  root.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  double peak = 0, cpu = 0;
+  for (auto _ : state) {
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("fdfind or /usr/bin/time is missing or failed (Debian packages fd-find, time)");
+      break;
+    }
+    double maxKiB = 0, user = 0, system = 0;
+    std::ifstream(report) >> maxKiB >> user >> system;
+    peak = std::max(peak, maxKiB * 1024);
+    cpu += user + system;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  state.counters["cpu_s"] = cpu / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["peak_MB"] = peak / 1e6;
+}
+BENCHMARK(BM_PeerListsTheSameTree)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -28,7 +28,7 @@ class MillionEntries : public benchmark::Fixture {
 BENCHMARK_DEFINE_F(MillionEntries, NumberingPadded)(benchmark::State& state) {
   for (auto _ : state) {
     ResetNames(state);
-    quenlo::ApplyNumbering(list, 1, 1, 7, 1, "trip_", "");
+    quenlo::ApplyNumbering(list, {1, 1, 7, 1, "trip_", ""});
     benchmark::DoNotOptimize(list.EntryAt(0).NewName.data());
   }
 }
@@ -37,7 +37,7 @@ BENCHMARK_REGISTER_F(MillionEntries, NumberingPadded)->Unit(benchmark::kMillisec
 BENCHMARK_DEFINE_F(MillionEntries, NumberingBeforeName)(benchmark::State& state) {
   for (auto _ : state) {
     ResetNames(state);
-    quenlo::ApplyNumbering(list, 4, -500000, 1, 1, "", "");
+    quenlo::ApplyNumbering(list, {4, -500000, 1, 1, "", ""});
     benchmark::DoNotOptimize(list.EntryAt(0).NewName.data());
   }
 }
@@ -46,7 +46,7 @@ BENCHMARK_REGISTER_F(MillionEntries, NumberingBeforeName)->Unit(benchmark::kMill
 BENCHMARK_DEFINE_F(MillionEntries, PrefixSuffix)(benchmark::State& state) {
   for (auto _ : state) {
     ResetNames(state);
-    quenlo::ApplyPrefixSuffix(list, "new_", "_v2");
+    quenlo::ApplyPrefixSuffix(list, {"new_", "_v2"});
     benchmark::DoNotOptimize(list.EntryAt(0).NewName.data());
   }
 }
@@ -54,7 +54,7 @@ BENCHMARK_REGISTER_F(MillionEntries, PrefixSuffix)->Unit(benchmark::kMillisecond
 
 BENCHMARK_DEFINE_F(MillionEntries, NewExt)(benchmark::State& state) {
   for (auto _ : state) {
-    quenlo::ApplyNewExt(list, ".jpeg");
+    quenlo::ApplyNewExt(list, {".jpeg"});
     benchmark::DoNotOptimize(list.EntryAt(0).NewExt.data());
   }
 }

@@ -21,7 +21,7 @@ void BM_RegexReplaceInMillionNames(benchmark::State& state) {
     state.PauseTiming();
     ResetNewNames(list);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(ApplyRegexReplace(list, "IMG_(\\d+)", "照片$1", false));
+    benchmark::DoNotOptimize(ApplyReplace(list, {"IMG_(\\d+)", "照片$1", false, true}));
   }
 }
 BENCHMARK(BM_RegexReplaceInMillionNames)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -33,8 +33,8 @@ void BM_InsertDeleteInMillionNames(benchmark::State& state) {
   const bool mixed = state.range(1) != 0;
   RenameList list;
   list.AddFiles(mixed ? MixedPaths(kMillion) : TypicalPaths(kMillion, 1000));
-  const CharacterEdit edit =
-      deleting ? CharacterEdit{true, "", 2, 4, false} : CharacterEdit{false, "_旅行", 1, 2, true};
+  const InsertDeleteOptions edit =
+      deleting ? InsertDeleteOptions{true, "", 2, 4, false} : InsertDeleteOptions{false, "_旅行", 1, 2, true};
   for (auto _ : state) {
     state.PauseTiming();
     ResetNewNames(list);

@@ -21,7 +21,7 @@ void BM_ReplaceInMillionNames(benchmark::State& state) {
     state.PauseTiming();
     ResetNewNames(list);
     state.ResumeTiming();
-    ApplyReplace(list, ignoreCase ? "img_" : "IMG_", "photo-", ignoreCase);
+    ApplyReplace(list, {ignoreCase ? "img_" : "IMG_", "photo-", ignoreCase});
     benchmark::DoNotOptimize(list.EntryAt(0).NewName.data());
   }
 }
@@ -37,7 +37,7 @@ void BM_LetterCaseOfMillionNames(benchmark::State& state) {
   list.AddFiles(TypicalPaths(kMillion, 1000));
   bool toUpper = false;
   for (auto _ : state) {
-    ApplyLetterCase(list, toUpper);
+    ApplyLetterCase(list, {toUpper});
     toUpper = !toUpper;
     benchmark::DoNotOptimize(list.EntryAt(0).NewName.data());
   }
@@ -49,7 +49,7 @@ void BM_ResetMillionNames(benchmark::State& state) {
   list.AddFiles(TypicalPaths(kMillion, 1000));
   for (auto _ : state) {
     state.PauseTiming();
-    ApplyReplace(list, "IMG", "picture", false);
+    ApplyReplace(list, {"IMG", "picture", false});
     state.ResumeTiming();
     ResetNewNames(list);
     benchmark::DoNotOptimize(list.EntryAt(0).NewName.data());

@@ -28,6 +28,13 @@ class Interaction {
   // The folder picker: one folder, opening in start (the home folder when
   // start is empty); an empty text when cancelled.
   virtual QString PickFolder(QWidget* owner, const QString& start) = 0;
+  // The file dialog for one file to read, offering the name filters given
+  // ("表格 (*.csv *.tsv)"); an empty text when cancelled.
+  virtual QString PickOpenFile(QWidget* owner, const QString& caption, const QStringList& filters) = 0;
+  // The file dialog for a file to write: a name typed without an extension
+  // gets that of the chosen filter, and replacing a file is asked first; an
+  // empty text when cancelled.
+  virtual QString PickSaveFile(QWidget* owner, const QString& caption, const QStringList& filters) = 0;
   // Shows the dialog modally; returns its result (QDialog::Accepted or Rejected).
   virtual int Run(QDialog& dialog) = 0;
   // Opens folder in the file manager, with file selected when file is not empty.
@@ -56,6 +63,8 @@ class QtInteraction : public Interaction {
   bool Ask(QWidget* owner, const QString& title, const QString& text) override;
   QStringList PickFiles(QWidget* owner) override;
   QString PickFolder(QWidget* owner, const QString& start) override;
+  QString PickOpenFile(QWidget* owner, const QString& caption, const QStringList& filters) override;
+  QString PickSaveFile(QWidget* owner, const QString& caption, const QStringList& filters) override;
   int Run(QDialog& dialog) override;
   void ShowInFileManager(const QString& folder, const QString& file) override;
   void OpenUrl(const QString& address) override;

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <QUrl>
 #include <chrono>
@@ -155,6 +156,32 @@ QString QtInteraction::PickFolder(QWidget* owner, const QString& start) {
   SetUpFileDialog(dialog, QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+QString QtInteraction::PickOpenFile(QWidget* owner, const QString& caption, const QStringList& filters) {
+  QFileDialog dialog(owner, caption, pickFolder_.isEmpty() ? QDir::homePath() : pickFolder_);
+  SetUpFileDialog(dialog, QFileDialog::ExistingFile);
+  dialog.setNameFilters(filters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  pickFolder_ = dialog.directory().absolutePath();
+  return dialog.selectedFiles().front();
+}
+
+QString QtInteraction::PickSaveFile(QWidget* owner, const QString& caption, const QStringList& filters) {
+  QFileDialog dialog(owner, caption, pickFolder_.isEmpty() ? QDir::homePath() : pickFolder_);
+  SetUpFileDialog(dialog, QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(filters);
+  // The extension of a filter is that of its first pattern: "*.csv" in "表格 (*.csv)".
+  const auto takeSuffix = [&dialog](const QString& filter) {
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    if (star >= 0) dialog.setDefaultSuffix(filter.mid(star + 2).section(QRegularExpression("[ )]"), 0, 0));
+  };
+  if (!filters.isEmpty()) takeSuffix(filters.front());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  pickFolder_ = dialog.directory().absolutePath();
   return dialog.selectedFiles().front();
 }
 

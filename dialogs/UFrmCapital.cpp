@@ -9,7 +9,7 @@
 
 namespace quenlo {
 
-TFrmCapital::TFrmCapital(Interaction&, QWidget* parent) : QDialog(parent) {
+TFrmCapital::TFrmCapital(Interaction&, QWidget* parent) : RuleDialog(parent) {
   SetUpDialogFrame(*this, QStringLiteral("字符大小写"));
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("修改方式"));
   // Two radio buttons of one group box: exactly one of them is checked.
@@ -29,8 +29,8 @@ TFrmCapital::TFrmCapital(Interaction&, QWidget* parent) : QDialog(parent) {
 }
 
 void TFrmCapital::BtnOKClick() {
-  ToUpper = RBtnUpper->isChecked();
-  accept();
+  Options.ToUpper = RBtnUpper->isChecked();
+  AcceptOptions();
 }
 
 }  // namespace quenlo

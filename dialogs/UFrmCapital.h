@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/rules/LetterCase.h"
+#include "dialogs/RuleDialog.h"
 
 class QRadioButton;
 
@@ -8,15 +9,14 @@ namespace quenlo {
 
 class Interaction;
 
-// "字符大小写": upper or lower case for every planned name. ToUpper is valid
-// once the dialog closed with OK.
-class TFrmCapital : public QDialog {
+// "字符大小写": upper or lower case for every planned name.
+class TFrmCapital : public RuleDialog {
   Q_OBJECT
 
  public:
   explicit TFrmCapital(Interaction& ui, QWidget* parent = nullptr);
 
-  bool ToUpper = false;  // true: upper case, false: lower case
+  LetterCaseOptions Options;  // valid once 确定 read it
 
  public slots:
   void BtnOKClick();

@@ -37,7 +37,8 @@ void ChoosesWith(QCheckBox* box, QRadioButton* conversion) {
 
 }  // namespace
 
-TFrmChinese::TFrmChinese(Interaction&, const ChineseChoice& last, QWidget* parent) : QDialog(parent), Choice(last) {
+TFrmChinese::TFrmChinese(Interaction&, const ChineseConversionOptions& last, QWidget* parent)
+    : RuleDialog(parent), Options(last) {
   SetUpDialogFrame(*this, QStringLiteral("中文转换"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("转换方式"));
@@ -114,7 +115,7 @@ TFrmChinese::TFrmChinese(Interaction&, const ChineseChoice& last, QWidget* paren
                buttons.cancel});
 }
 
-void TFrmChinese::ShowChoice(const ChineseChoice& choice) {
+void TFrmChinese::ShowChoice(const ChineseConversionOptions& choice) {
   QRadioButton* const conversions[] = {RBtnToSimplified, RBtnToTraditional, RBtnPinyin, RBtnHalfWidth};
   conversions[static_cast<int>(choice.conversion)]->setChecked(true);
   CmbSimplifiedFrom->setCurrentIndex(CmbSimplifiedFrom->findData(static_cast<int>(choice.simplifiedFrom)));
@@ -128,19 +129,19 @@ void TFrmChinese::ShowChoice(const ChineseChoice& choice) {
 }
 
 void TFrmChinese::BtnOKClick() {
-  Choice.conversion = RBtnToSimplified->isChecked()    ? ChineseConversion::ToSimplified
-                      : RBtnToTraditional->isChecked() ? ChineseConversion::ToTraditional
-                      : RBtnPinyin->isChecked()        ? ChineseConversion::ToPinyin
-                                                       : ChineseConversion::ToHalfWidth;
-  Choice.simplifiedFrom = static_cast<ChineseVariant>(CmbSimplifiedFrom->currentData().toInt());
-  Choice.traditionalTo = static_cast<ChineseVariant>(CmbTraditionalTo->currentData().toInt());
-  Choice.pinyin.tone = static_cast<PinyinTone>(CmbTone->currentData().toInt());
-  Choice.pinyin.separator = CmbSeparator->currentData().toString().toStdString();
-  Choice.pinyin.capitalize = ChbCapitalize->isChecked();
-  Choice.pinyin.initialsOnly = ChbInitials->isChecked();
-  Choice.pinyin.asciiOnly = ChbAsciiOnly->isEnabled() && ChbAsciiOnly->isChecked();
-  Choice.halfWidthPunctuation = ChbPunctuation->isChecked();
-  accept();
+  Options.conversion = RBtnToSimplified->isChecked()    ? ChineseConversion::ToSimplified
+                       : RBtnToTraditional->isChecked() ? ChineseConversion::ToTraditional
+                       : RBtnPinyin->isChecked()        ? ChineseConversion::ToPinyin
+                                                        : ChineseConversion::ToHalfWidth;
+  Options.simplifiedFrom = static_cast<ChineseVariant>(CmbSimplifiedFrom->currentData().toInt());
+  Options.traditionalTo = static_cast<ChineseVariant>(CmbTraditionalTo->currentData().toInt());
+  Options.pinyin.tone = static_cast<PinyinTone>(CmbTone->currentData().toInt());
+  Options.pinyin.separator = CmbSeparator->currentData().toString().toStdString();
+  Options.pinyin.capitalize = ChbCapitalize->isChecked();
+  Options.pinyin.initialsOnly = ChbInitials->isChecked();
+  Options.pinyin.asciiOnly = ChbAsciiOnly->isEnabled() && ChbAsciiOnly->isChecked();
+  Options.halfWidthPunctuation = ChbPunctuation->isChecked();
+  AcceptOptions();
 }
 
 }  // namespace quenlo

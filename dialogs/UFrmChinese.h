@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDialog>
-
 #include "core/rules/ChineseConversion.h"
+#include "dialogs/RuleDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,20 +13,20 @@ class Interaction;
 
 // "中文转换": one conversion of the Chinese in the planned names, with its
 // options. It opens with the choices it is given (the last ones taken while
-// the program runs); Choice holds the new ones once it closed with OK.
-class TFrmChinese : public QDialog {
+// the program runs); Options holds the new ones once 确定 read them.
+class TFrmChinese : public RuleDialog {
   Q_OBJECT
 
  public:
-  TFrmChinese(Interaction& ui, const ChineseChoice& last, QWidget* parent = nullptr);
+  TFrmChinese(Interaction& ui, const ChineseConversionOptions& last, QWidget* parent = nullptr);
 
-  ChineseChoice Choice;
+  ChineseConversionOptions Options;
 
  public slots:
   void BtnOKClick();
 
  private:
-  void ShowChoice(const ChineseChoice& choice);
+  void ShowChoice(const ChineseConversionOptions& choice);
 
   QRadioButton* RBtnToSimplified;
   QComboBox* CmbSimplifiedFrom;

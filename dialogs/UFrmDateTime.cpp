@@ -26,7 +26,7 @@ QString FormatFault(const QString& format) {
 
 }  // namespace
 
-TFrmDateTime::TFrmDateTime(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFrmDateTime::TFrmDateTime(Interaction& ui, QWidget* parent) : RuleDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("日期时间命名"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("时间来源"));
@@ -103,14 +103,14 @@ void TFrmDateTime::CmbFormatChange() {
 void TFrmDateTime::BtnOKClick() {
   const QString format = CmbFormat->currentText();
   if (const QString fault = FormatFault(format); !fault.isEmpty()) return RefuseInput(ui_, *CmbFormat, fault);
-  Source = RBtnTaken->isChecked() ? TimeSource::Taken : TimeSource::Modified;
-  Fallback = static_cast<TakenFallback>(CmbNoTakenTime->currentData().toInt());
-  Format = format.toStdString();
-  Placement = RBtnReplace->isChecked()  ? TimePlacement::Replace
-              : RBtnBefore->isChecked() ? TimePlacement::Before
-                                        : TimePlacement::After;
-  NumberSameTimes = ChbNumberSame->isChecked();
-  accept();
+  Options.Source = RBtnTaken->isChecked() ? TimeSource::Taken : TimeSource::Modified;
+  Options.Fallback = static_cast<TakenFallback>(CmbNoTakenTime->currentData().toInt());
+  Options.Format = format.toStdString();
+  Options.Placement = RBtnReplace->isChecked()  ? TimePlacement::Replace
+                      : RBtnBefore->isChecked() ? TimePlacement::Before
+                                                : TimePlacement::After;
+  Options.NumberSameTimes = ChbNumberSame->isChecked();
+  AcceptOptions();
 }
 
 }  // namespace quenlo

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <string>
-
 #include "core/rules/DateTimeNaming.h"
+#include "dialogs/RuleDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,19 +13,16 @@ namespace quenlo {
 class Interaction;
 
 // "日期时间命名": where the time comes from, its format, where it goes in the
-// name, and whether entries of one time are numbered. The fields are valid
-// once the dialog closed with OK.
-class TFrmDateTime : public QDialog {
+// name, and whether entries of one time are numbered.
+class TFrmDateTime : public RuleDialog {
   Q_OBJECT
 
  public:
   explicit TFrmDateTime(Interaction& ui, QWidget* parent = nullptr);
 
-  TimeSource Source = TimeSource::Taken;
-  TakenFallback Fallback = TakenFallback::NameThenModified;  // for files without a time taken
-  std::string Format = "yyyyMMdd_HHmmss";                    // as typed, never empty, without "/"
-  TimePlacement Placement = TimePlacement::Replace;
-  bool NumberSameTimes = true;
+  // The options, valid once 确定 read them; the format as typed, never empty,
+  // without "/".
+  DateTimeOptions Options;
 
  public slots:
   void BtnOKClick();

@@ -18,7 +18,7 @@
 
 namespace quenlo {
 
-TFrmEdit::TFrmEdit(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFrmEdit::TFrmEdit(Interaction& ui, QWidget* parent) : RuleDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("手动修改"));
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("修改方式"));
   auto* StaticText1 = NamedControl<QLabel>(GroupBox1, "StaticText1", QStringLiteral("原文件名"));
@@ -70,7 +70,7 @@ void TFrmEdit::BtnOKClick() {
   // "/" would move the file into another folder; "." and ".." name folders.
   if (const NameFault fault = PlannedNameFault(NewFileName, {}); fault != NameFault::None)
     return RefuseInput(ui_, *TxtNew, NameFaultMessage(fault));
-  accept();
+  AcceptOptions();
 }
 
 }  // namespace quenlo

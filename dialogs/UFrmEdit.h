@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <string>
+
+#include "dialogs/RuleDialog.h"
 
 class QLineEdit;
 
@@ -10,7 +11,7 @@ namespace quenlo {
 class Interaction;
 
 // "手动修改": the full new file name of one entry, typed by the user.
-class TFrmEdit : public QDialog {
+class TFrmEdit : public RuleDialog {
   Q_OBJECT
 
  public:

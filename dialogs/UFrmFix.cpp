@@ -12,7 +12,7 @@
 
 namespace quenlo {
 
-TFrmFix::TFrmFix(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFrmFix::TFrmFix(Interaction& ui, QWidget* parent) : RuleDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("前缀后缀"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("改名方式"));
@@ -43,10 +43,10 @@ TFrmFix::TFrmFix(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
 }
 
 void TFrmFix::BtnOKClick() {
-  Prefix = Trim(TxtPrefix->text().toStdString());
-  Suffix = Trim(TxtSuffix->text().toStdString());
-  if (!AcceptsNameText(ui_, *TxtPrefix, Prefix) || !AcceptsNameText(ui_, *TxtSuffix, Suffix)) return;
-  accept();
+  Options.Prefix = Trim(TxtPrefix->text().toStdString());
+  Options.Suffix = Trim(TxtSuffix->text().toStdString());
+  if (!AcceptsNameText(ui_, *TxtPrefix, Options.Prefix) || !AcceptsNameText(ui_, *TxtSuffix, Options.Suffix)) return;
+  AcceptOptions();
 }
 
 }  // namespace quenlo

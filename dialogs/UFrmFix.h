@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <string>
+#include "core/rules/AffixRules.h"
+#include "dialogs/RuleDialog.h"
 
 class QLineEdit;
 
@@ -10,16 +10,15 @@ namespace quenlo {
 class Interaction;
 
 // Asks for a prefix and a suffix for the planned names.
-class TFrmFix : public QDialog {
+class TFrmFix : public RuleDialog {
   Q_OBJECT
 
  public:
   explicit TFrmFix(Interaction& ui, QWidget* parent = nullptr);
 
-  // The parameters, valid once the dialog closed with OK; both trimmed, either
-  // may be empty, neither holds "/".
-  std::string Prefix;
-  std::string Suffix;
+  // The options, valid once 确定 read them; both texts trimmed, either may be
+  // empty, neither holds "/".
+  PrefixSuffixOptions Options;
 
  public slots:
   void BtnOKClick();

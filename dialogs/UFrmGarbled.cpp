@@ -11,7 +11,7 @@
 
 namespace quenlo {
 
-TFrmGarbled::TFrmGarbled(Interaction&, QWidget* parent) : QDialog(parent) {
+TFrmGarbled::TFrmGarbled(Interaction&, QWidget* parent) : RuleDialog(parent) {
   SetUpDialogFrame(*this, QStringLiteral("修复乱码文件名"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("源编码"));
@@ -49,10 +49,10 @@ TFrmGarbled::TFrmGarbled(Interaction&, QWidget* parent) : QDialog(parent) {
 }
 
 void TFrmGarbled::BtnOKClick() {
-  Encoding = static_cast<SourceEncoding>(CmbEncoding->currentData().toInt());
-  RepairInvalidBytes = ChbInvalidBytes->isChecked();
-  RepairMisdecoded = ChbMisdecoded->isChecked();
-  accept();
+  Options.Encoding = static_cast<SourceEncoding>(CmbEncoding->currentData().toInt());
+  Options.RepairInvalidBytes = ChbInvalidBytes->isChecked();
+  Options.RepairMisdecoded = ChbMisdecoded->isChecked();
+  AcceptOptions();
 }
 
 }  // namespace quenlo

@@ -17,7 +17,7 @@
 
 namespace quenlo {
 
-TFrmInsertDelete::TFrmInsertDelete(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFrmInsertDelete::TFrmInsertDelete(Interaction& ui, QWidget* parent) : RuleDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("插入或删除字符"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("修改方式"));
@@ -82,14 +82,14 @@ void TFrmInsertDelete::BtnOKClick() {
   const std::string text = deleting ? std::string() : QFile::encodeName(TxtInsert->text()).toStdString();
   if (!AcceptsNameText(ui_, *TxtInsert, text)) return;
 
-  Edit.deleting = deleting;
+  Options.deleting = deleting;
   if (deleting)
-    Edit.count = static_cast<std::size_t>(*count);
+    Options.count = static_cast<std::size_t>(*count);
   else
-    Edit.text = text;
-  Edit.position = static_cast<std::size_t>(*position);
-  Edit.fromEnd = RBtnFromEnd->isChecked();
-  accept();
+    Options.text = text;
+  Options.position = static_cast<std::size_t>(*position);
+  Options.fromEnd = RBtnFromEnd->isChecked();
+  AcceptOptions();
 }
 
 }  // namespace quenlo

@@ -45,7 +45,7 @@ class CharacterLimit : public QValidator {
 
 }  // namespace
 
-TFrmNewExt::TFrmNewExt(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFrmNewExt::TFrmNewExt(Interaction& ui, QWidget* parent) : RuleDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("修改扩展名"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("修改方式"));
@@ -74,9 +74,9 @@ TFrmNewExt::TFrmNewExt(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(
 void TFrmNewExt::FormCreate() { TxtExt->setValidator(new CharacterLimit(kMaxExtChars, TxtExt)); }
 
 void TFrmNewExt::BtnOKClick() {
-  Ext = TxtExt->text().toStdString();
-  if (!AcceptsNameText(ui_, *TxtExt, Ext)) return;
-  accept();
+  Options.Ext = TxtExt->text().toStdString();
+  if (!AcceptsNameText(ui_, *TxtExt, Options.Ext)) return;
+  AcceptOptions();
 }
 
 }  // namespace quenlo

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <string>
+#include "core/rules/AffixRules.h"
+#include "dialogs/RuleDialog.h"
 
 class QLineEdit;
 
@@ -10,15 +10,15 @@ namespace quenlo {
 class Interaction;
 
 // Asks for the extension that every planned name gets.
-class TFrmNewExt : public QDialog {
+class TFrmNewExt : public RuleDialog {
   Q_OBJECT
 
  public:
   explicit TFrmNewExt(Interaction& ui, QWidget* parent = nullptr);
 
   // The extension exactly as typed (0 to 50 characters, no "/"), valid once
-  // the dialog closed with OK.
-  std::string Ext;
+  // 确定 read it.
+  NewExtOptions Options;
 
  public slots:
   void FormCreate();

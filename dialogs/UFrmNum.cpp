@@ -16,7 +16,7 @@
 
 namespace quenlo {
 
-TFrmNum::TFrmNum(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFrmNum::TFrmNum(Interaction& ui, QWidget* parent) : RuleDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("数字编号"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("改名方式"));
@@ -77,22 +77,22 @@ void TFrmNum::BtnOKClick() {
   if (!start) {
     return RefuseInput(ui_, *TxtNumStart, QStringLiteral("起始编号不正确，请重新输入整数。"));
   }
-  NumStart = *start;
-  NumBit = CmbNumBit->currentText().toInt();
+  Options.Start = *start;
+  Options.Digits = CmbNumBit->currentText().toInt();
 
   // A step that is no integer text counts as 0, which is refused.
-  NumInc = ReadIntegerText(TxtNumInc->text().toStdString()).value_or(0);
-  if (NumInc == 0) {
+  Options.Step = ReadIntegerText(TxtNumInc->text().toStdString()).value_or(0);
+  if (Options.Step == 0) {
     return RefuseInput(ui_, *TxtNumInc, QStringLiteral("编号增量不正确，请重新输入不为0的整数。"));
   }
 
-  NumMode = RBtnM1->isChecked() ? 1 : RBtnM2->isChecked() ? 2 : RBtnM3->isChecked() ? 3 : 4;
-  FileName1 = TxtFileName1->text().toStdString();
-  FileName2 = TxtFileName2->text().toStdString();
+  Options.Mode = RBtnM1->isChecked() ? 1 : RBtnM2->isChecked() ? 2 : RBtnM3->isChecked() ? 3 : 4;
+  Options.Text1 = TxtFileName1->text().toStdString();
+  Options.Text2 = TxtFileName2->text().toStdString();
   // Only the chosen mode's text goes into the names.
-  if (NumMode == 1 && !AcceptsNameText(ui_, *TxtFileName1, FileName1)) return;
-  if (NumMode == 3 && !AcceptsNameText(ui_, *TxtFileName2, FileName2)) return;
-  accept();
+  if (Options.Mode == 1 && !AcceptsNameText(ui_, *TxtFileName1, Options.Text1)) return;
+  if (Options.Mode == 3 && !AcceptsNameText(ui_, *TxtFileName2, Options.Text2)) return;
+  AcceptOptions();
 }
 
 }  // namespace quenlo

@@ -17,7 +17,7 @@
 
 namespace quenlo {
 
-TFrmReplace::TFrmReplace(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFrmReplace::TFrmReplace(Interaction& ui, QWidget* parent) : RuleDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("字符替换"));
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("替换方式"));
   auto* StaticText6 = NamedControl<QLabel>(GroupBox1, "StaticText6", QStringLiteral("原字符"));
@@ -60,7 +60,7 @@ void TFrmReplace::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TFrmReplace::FormShow() { ChbRegex->setChecked(UseRegex); }
+void TFrmReplace::FormShow() { ChbRegex->setChecked(Options.UseRegex); }
 
 void TFrmReplace::BtnOKClick() {
   const std::string oldText = QFile::encodeName(TxtOld->text()).toStdString();
@@ -81,11 +81,11 @@ void TFrmReplace::BtnOKClick() {
     }
   }
   if (!AcceptsNameText(ui_, *TxtNew, newText)) return;
-  OldText = oldText;
-  NewText = newText;
-  IgnoreCase = ChbIgnoreCase->isChecked();
-  UseRegex = ChbRegex->isChecked();
-  accept();
+  Options.Search = oldText;
+  Options.Replacement = newText;
+  Options.IgnoreCase = ChbIgnoreCase->isChecked();
+  Options.UseRegex = ChbRegex->isChecked();
+  AcceptOptions();
 }
 
 }  // namespace quenlo

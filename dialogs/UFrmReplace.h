@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <string>
+#include "core/rules/Replacement.h"
+#include "dialogs/RuleDialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -11,21 +11,18 @@ namespace quenlo {
 class Interaction;
 
 // "字符替换": collects the search text, the replacement, whether letter case
-// is ignored and whether the search text is a regular expression. The fields
-// are valid once the dialog closed with OK.
-class TFrmReplace : public QDialog {
+// is ignored and whether the search text is a regular expression.
+class TFrmReplace : public RuleDialog {
   Q_OBJECT
 
  public:
   explicit TFrmReplace(Interaction& ui, QWidget* parent = nullptr);
 
-  std::string OldText;     // as typed: not trimmed, may be empty
-  std::string NewText;     // as typed: not trimmed, may be empty; never holds "/"
-  bool IgnoreCase = true;  // the check box's state itself
-  // Set by the caller before the dialog shows (the choice of the last OK),
-  // and the check box's state after OK. A regular expression and its
-  // replacement are only accepted when both can be used.
-  bool UseRegex = false;
+  // The options, valid once 确定 read them: the replacement never holds "/",
+  // and IgnoreCase is the check box's state itself. UseRegex is set by the
+  // caller before the dialog shows (the choice of the last OK). A regular
+  // expression and its replacement are only accepted when both can be used.
+  ReplaceOptions Options;
 
  public slots:
   void FormShow();

@@ -78,25 +78,30 @@ std::uint64_t PackedLetters(std::string_view letters) {
   return packed;
 }
 
-// The ids of syllables by their packed letters, in a small open-addressing
-// table: there are a few hundred syllables and a million look-ups.
+// The ids of syllables by their packed letters, in a small hash table:
+// there are a few hundred syllables and a million look-ups.
 class LettersIds {
  public:
   // The id + 1 of the letters, 0 when they have none yet; set it to add them.
   std::uint16_t& Find(std::uint64_t letters) {
-    for (std::size_t slot = (letters * 0x9E3779B97F4A7C15ull) >> (64 - kBits);; slot = (slot + 1) & (kSlots - 1)) {
-      if (keys_[slot] == letters || ids_[slot] == 0) {
-        keys_[slot] = letters;
-        return ids_[slot];
-      }
-    }
+    if (!slots_.Holds(slots_.Size() + 1))
+      slots_.Reserve(2 * slots_.Size() + 1, [](const Slot& s) { return s.letters; });
+    return slots_
+        .FindOrPut(
+            letters, [letters](const Slot& s) { return s.letters == letters; },
+            [letters] {
+              return Slot{letters, 0};
+            })
+        .id;
   }
 
  private:
-  static constexpr int kBits = 12;
-  static constexpr std::size_t kSlots = std::size_t{1} << kBits;  // far more than Chinese has syllables
-  std::vector<std::uint64_t> keys_ = std::vector<std::uint64_t>(kSlots);
-  std::vector<std::uint16_t> ids_ = std::vector<std::uint16_t>(kSlots);
+  struct Slot {
+    std::uint64_t letters;  // never 0: a syllable has letters
+    std::uint16_t id;
+    friend bool operator==(const Slot&, const Slot&) = default;
+  };
+  ProbeTable<Slot> slots_{std::size_t{1} << 11};  // far more than Chinese has syllables
 };
 
 // One line of a table: a word of Chinese characters with one syllable each.

@@ -3,7 +3,6 @@
 // What the look-up of PinyinDictionary shares with its builder: the trie of
 // words, the fold of Traditional characters, and the dictionary's own data.
 // Only the two units of the dictionary include it.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,37 +12,36 @@
 
 #include "core/chinese/PinyinDictionary.h"
 #include "core/util/HugePageAllocator.h"
+#include "core/util/ProbeTable.h"
 
 namespace quenlo::pinyin {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr int kTones = 6;  // 0 unknown, 1 to 4, 5 neutral
 
-// The children of every node of a trie of characters in one open-addressing
-// table whose slots hold a node, a character and the child in one word: a
-// look-up costs one probe or so, one cache miss, and a node takes 8 bytes.
+// The children of every node of a trie of characters in one hash table
+// whose slots hold a node, a character and the child in one word: a look-up
+// costs one probe or so, one cache miss, and a node takes 8 bytes.
 class CharTrie {
  public:
   static constexpr std::uint32_t kRoot = 0;
   // A node plus one takes 21 bits: far more nodes than a pinyin table needs.
   static constexpr std::uint32_t kMaxNodes = (std::uint32_t{1} << 21) - 1;
 
-  CharTrie() { Resize(std::size_t{1} << 20); }  // room for the usual tables without a resize
+  CharTrie() : slots_(std::size_t{700} << 10) {}  // room for the usual tables without growing
 
   std::uint32_t Child(std::uint32_t node, char32_t c) const {
     const std::uint64_t key = Key(node, c);
-    for (std::size_t slot = Slot(key);; slot = (slot + 1) & mask_) {
-      if ((slots_[slot] & ~kChildMask) == key) return static_cast<std::uint32_t>(slots_[slot] & kChildMask);
-      if (slots_[slot] == 0) return kNone;
-    }
+    const std::uint64_t* slot = slots_.Find(key, [key](std::uint64_t s) { return KeyOf(s) == key; });
+    return slot ? static_cast<std::uint32_t>(*slot & kChildMask) : kNone;
   }
 
   // The child, added when missing; kNone once the trie is full.
   std::uint32_t Insert(std::uint32_t node, char32_t c) {
     if (const std::uint32_t child = Child(node, c); child != kNone) return child;
     if (nodes_ == kMaxNodes) return kNone;
-    if (2 * nodes_ > slots_.size()) Resize(2 * slots_.size());
-    Put(Key(node, c) | nodes_);
+    const std::uint64_t key = Key(node, c);
+    slots_.Put(key, key | nodes_, KeyOf);
     return nodes_++;
   }
 
@@ -52,33 +50,14 @@ class CharTrie {
  private:
   static constexpr std::uint64_t kChildMask = (std::uint64_t{1} << 22) - 1;
 
-  // The node (plus one, so that zero marks an empty slot) and the character
-  // (21 bits) above the child's bits.
+  // The node (plus one, so that no slot is zero) and the character (21 bits)
+  // above the child's bits.
   static std::uint64_t Key(std::uint32_t node, char32_t c) {
     return (std::uint64_t{node + 1} << 21 | (c & 0x1FFFFF)) << 22;
   }
-  std::size_t Slot(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
+  static std::uint64_t KeyOf(std::uint64_t slot) { return slot & ~kChildMask; }
 
-  void Put(std::uint64_t slotValue) {
-    std::size_t slot = Slot(slotValue & ~kChildMask);
-    while (slots_[slot] != 0) slot = (slot + 1) & mask_;
-    slots_[slot] = slotValue;
-  }
-
-  void Resize(std::size_t count) {
-    Slots old(count, 0);
-    old.swap(slots_);
-    mask_ = count - 1;
-    shift_ = 64 - std::countr_zero(count);
-    for (const std::uint64_t value : old)
-      if (value != 0) Put(value);
-  }
-
-  // Huge pages spare the look-ups most of their address translation misses.
-  using Slots = std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>>;
-  Slots slots_;
-  std::size_t mask_ = 0;
-  int shift_ = 0;
+  ProbeTable<std::uint64_t> slots_;
   std::uint32_t nodes_ = 1;  // the root
 };
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "core/fs/SystemCall.h"
@@ -31,7 +32,15 @@ FaultHook& Hook() {
 
 }  // namespace
 
-int Fault(Call call, const std::string& path) { return Hook() ? Hook()(call, path) : 0; }
+int Fault(Call call, const std::string& path) {
+  if (!Hook()) return 0;
+  // The walk of a tree reads on several threads; a hook answers one call at
+  // a time, so that it need not be safe for threads itself. It may make
+  // calls of its own.
+  static std::recursive_mutex lock;
+  const std::lock_guard<std::recursive_mutex> hold(lock);
+  return Hook()(call, path);
+}
 
 namespace {
 

@@ -38,10 +38,11 @@ enum class Call {
 
 // For tests: consulted before every call; a non-zero answer makes that call
 // fail with that error number instead of reaching the system. An empty hook
-// (the default) lets every call through. ShortWrite is consulted before every
-// write as well: a non-zero answer there makes the write hand only the first
-// half of its data (at least one byte) to the system and then fail with that
-// error, as a disk that fills up in the middle of a write does.
+// (the default) lets every call through. The hook answers one call at a time,
+// also when calls come from several threads. ShortWrite is consulted before
+// every write as well: a non-zero answer there makes the write hand only the
+// first half of its data (at least one byte) to the system and then fail with
+// that error, as a disk that fills up in the middle of a write does.
 using FaultHook = std::function<int(Call call, const std::string& path)>;
 void SetFaultHook(FaultHook hook);
 

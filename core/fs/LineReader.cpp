@@ -70,4 +70,24 @@ int ForEachLine(const std::string& path, std::size_t maxLength, long long maxSiz
   return file.Close();
 }
 
+int ReadWholeFile(const std::string& path, long long maxSize, std::string& content) {
+  content.clear();
+  File file;
+  if (const int error = file.OpenToLookInto(path)) return error;
+  if (file.Size() > maxSize) return kFileTooLarge;
+  // One read of the size seen at the start, and more for a file that grows
+  // meanwhile, up to the limit.
+  std::size_t filled = 0;
+  for (std::size_t want = static_cast<std::size_t>(file.Size()) + 1;; want = 1 << 16) {
+    if (static_cast<long long>(filled) > maxSize) return kFileTooLarge;
+    content.resize(filled + want);
+    std::size_t got = 0;
+    if (const int error = file.ReadAt(static_cast<long long>(filled), content.data() + filled, want, got)) return error;
+    filled += got;
+    if (got < want) break;
+  }
+  content.resize(filled);
+  return file.Close();
+}
+
 }  // namespace quenlo::fs

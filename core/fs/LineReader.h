@@ -18,4 +18,9 @@ namespace quenlo::fs {
 int ForEachLine(const std::string& path, std::size_t maxLength, long long maxSize,
                 const std::function<void(std::string_view line)>& onLine);
 
+// Reads the whole regular file at path (a final link followed) into content.
+// Nothing else (a FIFO, a device) is opened. A file larger than maxSize is
+// not read: kFileTooLarge.
+int ReadWholeFile(const std::string& path, long long maxSize, std::string& content);
+
 }  // namespace quenlo::fs

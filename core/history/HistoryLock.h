@@ -22,9 +22,11 @@ class HistoryBusy : public std::runtime_error {
 // Holds the history files of one program folder for this process alone: an
 // exclusive lock of the file his.lock beside his.bin, kept while the object
 // lives. The system lets it go when the process ends, however it ends. The
-// lock needs no write access to his.lock, and waiters take it in turn: one
-// that waits gets it when its holder lets go, even from a holder that takes
-// it again at once.
+// lock needs no write access to his.lock. A waiter first takes a lock of the
+// history's folder and keeps it until it has the history, so a single waiter
+// gets the history when its holder lets go, even from a holder that takes it
+// again at once. Several waiters have no order among them: each tries every
+// few milliseconds, and the first to try after the history is let go gets it.
 //
 // Every change of the history (a batch run from the registration of its log
 // to closing it, an undo from reading its log to rewriting it, the deletion of

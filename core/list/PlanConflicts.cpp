@@ -1,14 +1,14 @@
 #include "core/list/PlanConflicts.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/fs/FileSystem.h"
 #include "core/fs/FolderListing.h"
+#include "core/list/PathKey.h"
 #include "core/list/RunOrder.h"
-#include "core/text/Text.h"
+#include "core/util/ProbeTable.h"
 
 namespace quenlo {
 
@@ -22,91 +22,6 @@ constexpr std::uint32_t kClear = 0xFFFFFFFE;
 constexpr std::uint32_t kOnDisk = 0xFFFFFFFD;
 constexpr std::uint32_t kNoFileName = 0xFFFFFFFC;
 constexpr std::uint32_t kListedBit = 1;
-
-// A path as the three parts an entry keeps it in: the folder, the name and the
-// extension. Two paths are the same when their bytes are, wherever their
-// parts split them (a planned name may hold a dot).
-struct Parts {
-  std::string_view part[3];
-
-  std::size_t Size() const { return part[0].size() + part[1].size() + part[2].size(); }
-};
-
-Parts OldParts(const RenameEntry& e) { return {{e.Location.view(), e.OldName, e.OldExt}}; }
-Parts NewParts(const RenameEntry& e) { return {{e.Location.view(), e.NewName, e.NewExt}}; }
-
-bool SamePath(const Parts& a, const Parts& b) {
-  if (a.Size() != b.Size()) return false;
-  std::size_t i = 0, j = 0;
-  std::string_view x = a.part[0], y = b.part[0];
-  for (;;) {
-    while (x.empty() && i < 2) x = a.part[++i];
-    while (y.empty() && j < 2) y = b.part[++j];
-    if (x.empty()) return true;  // both ran out together: the sizes are equal
-    const std::size_t n = std::min(x.size(), y.size());
-    if (std::memcmp(x.data(), y.data(), n) != 0) return false;
-    x.remove_prefix(n);
-    y.remove_prefix(n);
-  }
-}
-
-// The bytes p[0 .. n), n from 0 to 7, as a number, the first byte lowest.
-std::uint64_t LoadShort(const char* p, std::size_t n) {
-  // Two loads that overlap cover every byte once or twice, to the same bits.
-  if (n >= 4) return LoadBytes32(p) | LoadBytes32(p + n - 4) << (8 * (n - 4));
-  if (n == 0) return 0;
-  const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
-  return byte(0) | byte(n / 2) | byte(n - 1);
-}
-
-// A hash of a path's bytes, fed part by part and eight bytes at a time, that
-// does not depend on where the parts split the path. A copy taken after the
-// folder serves every name in it.
-class PathHash {
- public:
-  void Feed(std::string_view part) {
-    const char* p = part.data();
-    std::size_t n = part.size();
-    length_ += n;
-    if (filled_ != 0) {
-      const std::size_t k = std::min(8 - filled_, n);
-      pending_ |= LoadShort(p, k) << (8 * filled_);
-      filled_ += k;
-      if (filled_ < 8) return;
-      Mix(pending_);
-      p += k;
-      n -= k;
-    }
-    for (; n >= 8; p += 8, n -= 8) Mix(LoadBytes64(p));
-    pending_ = LoadShort(p, n);
-    filled_ = n;
-  }
-
-  std::uint64_t Value() const {
-    std::uint64_t h = state_ ^ pending_ ^ (length_ * kMul);
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 33);
-  }
-
- private:
-  static constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
-
-  void Mix(std::uint64_t word) { state_ = std::rotl((state_ ^ word) * kMul, 31); }
-
-  std::uint64_t state_ = 0;
-  std::uint64_t pending_ = 0;
-  std::size_t filled_ = 0;
-  std::uint64_t length_ = 0;
-};
-
-std::uint64_t HashWithin(PathHash folder, std::string_view name, std::string_view ext) {
-  folder.Feed(name);
-  folder.Feed(ext);
-  return folder.Value();
-}
 
 template <class T>
 using BigVector = std::vector<T, HugePageAllocator<T>>;
@@ -132,65 +47,57 @@ class Scratch {
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
 // Numbers the distinct new paths of a list in the order they are first met,
-// and finds the number of a path among them. An open-addressing table whose
-// slot holds the upper half of the path's hash and its number plus one (0 for
-// an empty slot); each number remembers the first entry with that new path.
+// and finds the number of a path among them. A slot of the table holds the
+// upper half of the path's hash and its number plus one; each number
+// remembers the first entry with that new path.
 class NewPaths {
  public:
-  NewPaths(const RenameList& list, std::size_t paths)
-      : list_(list), slots_(std::bit_ceil(std::max<std::size_t>(16, paths * 2)), 0), mask_(slots_.size() - 1) {
-    first_.reserve(paths);
-  }
+  NewPaths(const RenameList& list, std::size_t paths) : list_(list), table_(paths) { first_.reserve(paths); }
 
   // For every entry in [0, count) for which take(pos) holds, in order, hands
   // give(pos, number) the number of its old or new path, whose hash is
   // hashes[pos]: kNone for an old path that is no new one; a new path met for
-  // the first time gets the next number. Each slot is fetched some paths
-  // ahead, so that the table's memory is waited for by many paths at once.
+  // the first time gets the next number.
   template <class Take, class Give>
   void Number(std::size_t count, bool isNew, const Scratch<std::uint64_t>& hashes, Take take, Give give) {
-    constexpr std::size_t kAhead = 16;
-    std::size_t waiting[kAhead];
-    std::size_t taken = 0;
-    const auto finish = [&](std::size_t pos) { give(pos, Find(pos, isNew, hashes[pos])); };
-    for (std::size_t pos = 0; pos < count; ++pos) {
-      if (!take(pos)) continue;
-      __builtin_prefetch(&slots_[hashes[pos] & mask_]);
-      std::size_t& next = waiting[taken++ % kAhead];
-      if (taken > kAhead) finish(next);
-      next = pos;
-    }
-    for (std::size_t k = taken > kAhead ? taken - kAhead : 0; k < taken; ++k) finish(waiting[k % kAhead]);
+    std::size_t pos = 0;
+    VisitPrefetched(
+        table_,
+        [&]() -> std::optional<std::pair<std::size_t, std::uint64_t>> {
+          while (pos < count && !take(pos)) ++pos;
+          if (pos == count) return std::nullopt;
+          const std::size_t at = pos++;
+          return std::pair{at, hashes[at]};
+        },
+        [&](std::size_t at, std::uint64_t hash) { give(at, Find(at, isNew, hash)); });
   }
 
   std::size_t Count() const { return first_.size(); }
 
  private:
-  Parts PathOf(std::size_t pos, bool isNew) const {
+  PathKey PathOf(std::size_t pos, bool isNew) const {
     const RenameEntry& e = list_.EntryAt(pos);
-    return isNew ? NewParts(e) : OldParts(e);
+    return isNew ? PathKey::NewOf(e) : PathKey::OldOf(e);
   }
 
   std::uint32_t Find(std::size_t pos, bool isNew, std::uint64_t hash) {
-    const Parts path = PathOf(pos, isNew);
+    const PathKey path = PathOf(pos, isNew);
     const std::uint64_t tag = hash & ~std::uint64_t{0xFFFFFFFF};
-    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-      const std::uint64_t slot = slots_[i];
-      if (slot == 0) {
-        if (!isNew) return kNone;
-        const auto id = static_cast<std::uint32_t>(first_.size());
-        first_.push_back(static_cast<std::uint32_t>(pos));
-        slots_[i] = tag | (std::uint64_t{id} + 1);
-        return id;
-      }
-      const auto id = static_cast<std::uint32_t>(slot - 1);
-      if ((slot & ~std::uint64_t{0xFFFFFFFF}) == tag && SamePath(path, PathOf(first_[id], true))) return id;
-    }
+    const auto same = [&](std::uint64_t slot) {
+      return (slot & ~std::uint64_t{0xFFFFFFFF}) == tag &&
+             path == PathOf(first_[static_cast<std::uint32_t>(slot - 1)], true);
+    };
+    const std::uint64_t* slot = isNew ? &table_.FindOrPut(hash, same,
+                                                          [&] {
+                                                            first_.push_back(static_cast<std::uint32_t>(pos));
+                                                            return tag | first_.size();
+                                                          })
+                                      : table_.Find(hash, same);
+    return slot ? static_cast<std::uint32_t>(*slot - 1) : kNone;
   }
 
   const RenameList& list_;
-  BigVector<std::uint64_t> slots_;
-  std::size_t mask_;
+  ProbeTable<std::uint64_t> table_;
   BigVector<std::uint32_t> first_;
 };
 
@@ -208,18 +115,17 @@ void PlanConflicts::Recheck(const RenameList& list) {
   Scratch<std::uint32_t> newId(count), oldId(count);
   Scratch<std::uint64_t> newHash(count), oldHash(count);
   std::size_t moving = 0;
+  PathHasher hasher;  // hashes the folder of a run of entries in one folder once
   for (std::size_t pos = 0; pos < count; ++pos) {
     const RenameEntry& e = list.EntryAt(pos);
-    PathHash folder;
-    folder.Feed(e.Location.view());
-    oldHash[pos] = HashWithin(folder, e.OldName, e.OldExt);
+    oldHash[pos] = hasher.Old(e);
     newId[pos] = kNone;
     if (e.NewName == e.OldName && e.NewExt == e.OldExt) continue;
     if (PlannedNameFault(e.NewName, e.NewExt) != NameFault::None) {
       marks_[pos] = kNoFileName;
       continue;
     }
-    newHash[pos] = HashWithin(folder, e.NewName, e.NewExt);
+    newHash[pos] = hasher.New(e);
     newId[pos] = 0;
     ++moving;
   }
@@ -289,6 +195,8 @@ Conflict PlanConflicts::At(const RenameList& list, std::size_t pos) {
       return {(mark & kListedBit) ? ConflictKind::ListedFile : ConflictKind::SameNewPath, std::size_t{mark >> 1}};
   }
 }
+
+bool PlanConflicts::AsksTheDisk(std::size_t pos) const { return pos < marks_.size() && marks_[pos] == kUnchecked; }
 
 PlanConflicts::Count PlanConflicts::CountConflicts(const RenameList& list, std::size_t diskLimit) {
   const std::size_t count = std::min(marks_.size(), list.Count());

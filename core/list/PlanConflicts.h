@@ -50,6 +50,12 @@ class PlanConflicts {
   // first call for an entry may look at the disk.
   Conflict At(const RenameList& list, std::size_t pos);
 
+  // Whether At would look at the disk for the entry at pos: only for a
+  // planned path that the list leaves free, the first time. A caller that
+  // checks many such paths at once, folder by folder, need not ask At about
+  // those it knows nothing is at.
+  bool AsksTheDisk(std::size_t pos) const;
+
   // How many entries conflict as of the last Recheck of list. The disk is
   // asked for every entry not looked at yet when there are at most
   // diskLimit of them; otherwise the count holds only the conflicts known

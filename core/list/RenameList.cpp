@@ -1,10 +1,12 @@
 #include "core/list/RenameList.h"
 
 #include <algorithm>
-#include <bit>
+#include <exception>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
+#include "core/list/PathKey.h"
 #include "core/text/Text.h"
 
 namespace quenlo {
@@ -29,48 +31,14 @@ PathViews SplitViews(std::string_view path) {
   return {path.substr(0, fileStart), file.substr(0, nameLen), file.substr(nameLen)};
 }
 
-// FNV-1a over the path's bytes, fed part by part so that an entry's
-// OldFullPath need not be built to be hashed.
-struct PathHash {
-  std::uint64_t state = 14695981039346656037ull;
-  void Feed(std::string_view part) {
-    for (const char c : part) {
-      state ^= static_cast<unsigned char>(c);
-      state *= 1099511628211ull;
-    }
-  }
-  std::uint32_t Value() const { return static_cast<std::uint32_t>(state ^ (state >> 32)); }
-};
-
-std::uint32_t HashOfPath(std::string_view path) {
-  PathHash h;
-  h.Feed(path);
-  return h.Value();
-}
-
-std::uint32_t HashOfEntry(const RenameEntry& e) {
-  PathHash h;
-  h.Feed(e.Location.view());
-  h.Feed(e.OldName);
-  h.Feed(e.OldExt);
-  return h.Value();
-}
-
-// Whether path is the entry's OldFullPath, byte for byte.
-bool IsOldPathOf(std::string_view path, const RenameEntry& e) {
-  const std::string_view folder = e.Location.view();
-  if (path.size() != folder.size() + e.OldName.size() + e.OldExt.size()) return false;
-  return path.starts_with(folder) && path.substr(folder.size()).starts_with(e.OldName) && path.ends_with(e.OldExt);
-}
-
 constexpr std::uint64_t Pack(std::size_t pos, std::uint32_t hash) {
   return (static_cast<std::uint64_t>(pos + 1) << 32) | hash;
 }
 constexpr std::size_t SlotPos(std::uint64_t slot) { return static_cast<std::size_t>(slot >> 32) - 1; }
 constexpr std::uint32_t SlotHash(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
 
-// Keeps the table at most 70 % full.
-std::size_t CapacityFor(std::size_t entries) { return std::bit_ceil(std::max<std::size_t>(16, entries * 10 / 7 + 1)); }
+// The index keeps 32 bits of a path's hash, and finds slots by those.
+std::uint32_t Cut(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
 
 }  // namespace
 
@@ -98,13 +66,10 @@ SplitPath SplitFilePath(std::string_view path) {
 }
 
 void RenameList::Append(RenameEntry entry) {
-  const std::uint32_t hash = HashOfEntry(entry);
-  AppendHashed(std::move(entry), hash);
-}
-
-void RenameList::AppendHashed(RenameEntry entry, std::uint32_t hash) {
   slots_.push_back(Slot{std::move(entry), false});
-  if (indexValid_) IndexInsert(slots_.size() - 1, hash);
+  if (!indexValid_) return;
+  const std::uint32_t hash = Cut(PathKey::OldOf(slots_.back().entry).Hash());
+  index_.Put(hash, Pack(slots_.size() - 1, hash), SlotHash);
 }
 
 void RenameList::RemoveAt(std::size_t pos) {
@@ -117,9 +82,7 @@ void RenameList::Clear() {
   slots_.clear();
   slots_.shrink_to_fit();
   selectedCount_ = 0;
-  index_.clear();
-  index_.shrink_to_fit();
-  indexUsed_ = 0;
+  index_.Reset(0);
   IndexInvalidate();
 }
 
@@ -163,82 +126,125 @@ void RenameList::Reorder(const std::vector<std::size_t>& order) {
   IndexInvalidate();
 }
 
-bool RenameList::IsListed(std::string_view path) const { return IsListed(path, HashOfPath(path)); }
+bool RenameList::IsListed(std::string_view path) const { return PositionOf(path) != kNotListed; }
 
-bool RenameList::IsListed(std::string_view path, std::uint32_t hash) const {
+std::size_t RenameList::PositionOf(std::string_view path) const {
   if (!indexValid_) IndexRebuild();
-  const std::size_t mask = index_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const std::uint64_t slot = index_[i];
-    if (slot == 0) return false;
-    if (SlotHash(slot) == hash && IsOldPathOf(path, slots_[SlotPos(slot)].entry)) return true;
-  }
+  const PathKey key = PathKey::Of(path);
+  const std::uint32_t hash = Cut(key.Hash());
+  const std::uint64_t* slot = index_.Find(hash, [&](std::uint64_t slot) {
+    return SlotHash(slot) == hash && PathKey::OldOf(slots_[SlotPos(slot)].entry) == key;
+  });
+  return slot ? SlotPos(*slot) : kNotListed;
 }
 
+namespace {
+
+// A path to add, in the parts its entry keeps: its folder, shared already or
+// not yet, and its name and extension (a folder's whole name, and none).
+struct Candidate {
+  std::string_view folder;
+  const SharedText* shared;
+  std::string_view name, ext;
+  bool isFolder;
+};
+
+Candidate PathCandidate(std::string_view path, bool isFolder) {
+  const PathViews v = SplitViews(path);
+  if (isFolder) return {v.folder, nullptr, FinalComponent(path), {}, true};
+  return {v.folder, nullptr, v.name, v.ext, false};
+}
+
+}  // namespace
+
 void RenameList::AddFiles(const std::vector<std::string>& paths) {
-  AddEach(paths.size(), [&](std::size_t i) { return std::pair<std::string_view, bool>(paths[i], false); });
+  AddEach(paths.size(), [&](std::size_t i) { return PathCandidate(paths[i], false); });
 }
 
 void RenameList::AddPaths(const std::vector<ListedPath>& paths) {
-  AddEach(paths.size(),
-          [&](std::size_t i) { return std::pair<std::string_view, bool>(paths[i].Path, paths[i].IsFolder); });
+  AddEach(paths.size(), [&](std::size_t i) { return PathCandidate(paths[i].Path, paths[i].IsFolder); });
 }
 
-template <class PathAt>
-void RenameList::AddEach(std::size_t count, PathAt pathAt) {
-  // Grows geometrically, so that many small picks stay linear.
+void RenameList::AddPaths(const std::vector<PathInFolder>& paths) {
+  AddEach(paths.size(), [&](std::size_t i) {
+    const PathInFolder& p = paths[i];
+    if (p.IsFolder) return Candidate{p.Folder->view(), p.Folder, p.Name, {}, true};
+    const PathViews v = SplitViews(p.Name);
+    return Candidate{p.Folder->view(), p.Folder, v.name, v.ext, false};
+  });
+}
+
+void RenameList::Reserve(std::size_t count) {
+  if (count > slots_.capacity()) slots_.reserve(count);
+  if (indexValid_) index_.Reserve(count, SlotHash);
+}
+
+// Adds the candidates candidateAt(0) to candidateAt(count - 1), in order.
+template <class CandidateAt>
+void RenameList::AddEach(std::size_t count, CandidateAt candidateAt) {
+  // Grows geometrically, so that many small picks stay linear. The index has
+  // room for all the paths, so it does not move while they are added.
   const std::size_t needed = slots_.size() + count;
   if (needed > slots_.capacity()) slots_.reserve(std::max(needed, 2 * slots_.capacity()));
-  // One shared copy per folder of this pick; paths of one folder mostly come
+  if (!indexValid_)
+    IndexRebuild(needed);
+  else
+    index_.Reserve(needed, SlotHash);
+  // One shared copy per folder of this call; paths of one folder mostly come
   // together, so the last one found is tried first.
   std::unordered_map<std::string_view, SharedText> folders;
-  const std::pair<const std::string_view, SharedText>* last = nullptr;
-  // The table has room for all the paths, so it does not move while they are
-  // added, and the slot of each path is fetched some paths ahead: the table's
-  // memory is then waited for by many paths at once.
-  if (!indexValid_ || index_.size() < CapacityFor(needed)) IndexRebuild(needed);
-  constexpr std::size_t kAhead = 16;
-  std::vector<std::uint32_t> hashes(count);
-  for (std::size_t i = 0; i < count; ++i) hashes[i] = HashOfPath(pathAt(i).first);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&index_[hashes[i + kAhead] & (index_.size() - 1)]);
-    const auto [path, isFolder] = pathAt(i);
-    const std::uint32_t hash = hashes[i];
-    if (IsListed(path, hash)) continue;
-    PathViews v = SplitViews(path);
-    if (isFolder) v = {v.folder, FinalComponent(path), {}};  // no extension
-    if (!last || last->first != v.folder) {
-      auto [it, isNew] = folders.try_emplace(v.folder);
-      if (isNew) it->second = SharedText(std::string(v.folder));
-      last = &*it;
+  const SharedText* last = nullptr;
+  PathHasher hasher;
+  std::size_t i = 0;
+  // The index takes each new path before its entry is made; should making it
+  // fail, the index is built anew at the next look-up.
+  struct RebuildOnFailure {
+    const RenameList& list;
+    int failures = std::uncaught_exceptions();
+    ~RebuildOnFailure() {
+      if (std::uncaught_exceptions() > failures) list.IndexInvalidate();
     }
-    RenameEntry entry{std::string(v.name), std::string(v.ext), std::string(v.name), std::string(v.ext), {},
-                      last->second};
-    entry.IsFolder = isFolder;
-    AppendHashed(std::move(entry), hash);
-  }
-}
-
-void RenameList::IndexInsert(std::size_t pos, std::uint32_t hash) const {
-  if (index_.size() < CapacityFor(indexUsed_ + 1)) {
-    decltype(index_) old(CapacityFor(indexUsed_ + 1) * 2, 0);
-    old.swap(index_);
-    indexUsed_ = 0;
-    for (const std::uint64_t slot : old)
-      if (slot != 0) IndexInsert(SlotPos(slot), SlotHash(slot));
-  }
-  const std::size_t mask = index_.size() - 1;
-  std::size_t i = hash & mask;
-  while (index_[i] != 0) i = (i + 1) & mask;
-  index_[i] = Pack(pos, hash);
-  ++indexUsed_;
+  } rebuildOnFailure{*this};
+  VisitPrefetched(
+      index_,
+      [&]() -> std::optional<std::pair<Candidate, std::uint64_t>> {
+        if (i == count) return std::nullopt;
+        const Candidate c = candidateAt(i++);
+        return std::pair{c, Cut(hasher(c.folder, c.name, c.ext))};
+      },
+      [&](const Candidate& c, std::uint64_t h) {
+        const auto hash = static_cast<std::uint32_t>(h);
+        const PathKey key{{c.folder, c.name, c.ext}};
+        const std::size_t pos = slots_.size();
+        const std::uint64_t slot = index_.FindOrPut(
+            hash,
+            [&](std::uint64_t s) { return SlotHash(s) == hash && PathKey::OldOf(slots_[SlotPos(s)].entry) == key; },
+            [&] { return Pack(pos, hash); });
+        if (SlotPos(slot) != pos) return;  // listed already
+        const SharedText* folder = c.shared;
+        if (!folder) {
+          if (!last || last->view() != c.folder) {
+            auto [it, isNew] = folders.try_emplace(c.folder);
+            if (isNew) it->second = SharedText(std::string(c.folder));
+            last = &it->second;
+          }
+          folder = last;
+        }
+        RenameEntry entry{
+            std::string(c.name), std::string(c.ext), std::string(c.name), std::string(c.ext), {}, *folder};
+        entry.IsFolder = c.isFolder;
+        slots_.push_back(Slot{std::move(entry), false});
+      });
 }
 
 void RenameList::IndexRebuild(std::size_t entries) const {
-  index_.assign(CapacityFor(std::max(entries, slots_.size())), 0);
-  indexUsed_ = 0;
+  index_.Reset(std::max(entries, slots_.size()));
   indexValid_ = true;
-  for (std::size_t pos = 0; pos < slots_.size(); ++pos) IndexInsert(pos, HashOfEntry(slots_[pos].entry));
+  PathHasher hasher;
+  for (std::size_t pos = 0; pos < slots_.size(); ++pos) {
+    const std::uint32_t hash = Cut(hasher.Old(slots_[pos].entry));
+    index_.Put(hash, Pack(pos, hash), SlotHash);
+  }
 }
 
 }  // namespace quenlo

@@ -9,6 +9,7 @@
 
 #include "core/list/PlannedName.h"
 #include "core/util/HugePageAllocator.h"
+#include "core/util/ProbeTable.h"
 
 namespace quenlo {
 
@@ -63,6 +64,14 @@ struct ListedPath {
   bool IsFolder = false;
 };
 
+// A path to list as the shared text of its folder (with its trailing
+// separator) and its final component.
+struct PathInFolder {
+  const SharedText* Folder = nullptr;
+  std::string_view Name;
+  bool IsFolder = false;
+};
+
 // The ordered entries as the main window shows them, position 0 at the top,
 // each with its selected flag.
 class RenameList {
@@ -89,12 +98,22 @@ class RenameList {
   // True when some entry's OldFullPath is path, byte for byte: names that
   // differ only in letter case are different files here.
   bool IsListed(std::string_view path) const;
+  // The position of the entry whose OldFullPath is path, byte for byte, or
+  // kNotListed.
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::size_t PositionOf(std::string_view path) const;
   // Appends an entry for each path not listed yet, in the given order; a path
   // given twice is listed once.
   void AddFiles(const std::vector<std::string>& paths);
   // Likewise for files and folders; a folder's entry has its whole final
   // component as its name.
   void AddPaths(const std::vector<ListedPath>& paths);
+  // Likewise for paths whose folders are shared already; their entries share
+  // the folders' texts.
+  void AddPaths(const std::vector<PathInFolder>& paths);
+  // Makes room for count entries in all, so that adding up to that many moves
+  // no entry that is there.
+  void Reserve(std::size_t count);
 
   // Gives entries another Location, in one pass: relocate(entry) answers the
   // new one, or nullptr to keep it. relocate must not throw.
@@ -116,23 +135,19 @@ class RenameList {
     bool selected = false;
   };
 
-  bool IsListed(std::string_view path, std::uint32_t hash) const;
-  template <class PathAt>
-  void AddEach(std::size_t count, PathAt pathAt);
-  void AppendHashed(RenameEntry entry, std::uint32_t hash);
-  void IndexInsert(std::size_t pos, std::uint32_t hash) const;
-  // Builds the table anew, with room for at least entries entries.
+  template <class CandidateAt>
+  void AddEach(std::size_t count, CandidateAt candidateAt);
+  // Builds the index anew, with room for at least entries entries.
   void IndexRebuild(std::size_t entries = 0) const;
   void IndexInvalidate() const { indexValid_ = false; }
 
   std::vector<Slot, HugePageAllocator<Slot>> slots_;
   std::size_t selectedCount_ = 0;
 
-  // Open-addressing hash table over the entries' OldFullPath, so that
-  // adding n paths to m entries costs O(n + m). A slot holds (pos + 1) << 32 |
-  // hash, 0 when empty. Rebuilt on the next look-up after a removal or reorder.
-  mutable std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> index_;
-  mutable std::size_t indexUsed_ = 0;
+  // The entries by their OldFullPath, so that adding n paths to m entries
+  // costs O(n + m). A slot holds (pos + 1) << 32 | the path's hash, cut to 32
+  // bits. Rebuilt on the next look-up after a removal or reorder.
+  mutable ProbeTable<std::uint64_t> index_;
   mutable bool indexValid_ = false;
 };
 

@@ -1,28 +1,43 @@
 #include "core/rules/AffixRules.h"
 
-#include "core/list/PlannedName.h"
-
 namespace quenlo {
 
-void ApplyPrefixSuffix(RenameList& list, std::string_view prefix, std::string_view suffix) {
-  std::string affixed;
-  const std::size_t count = list.Count();
-  for (std::size_t pos = 0; pos < count; ++pos) {
-    RenameEntry& entry = list.EntryAt(pos);
-    affixed.assign(prefix);
-    affixed.append(entry.NewName);
-    affixed.append(suffix);
-    if (PlannedNameFault(affixed, entry.NewExt) == NameFault::None) entry.NewName = affixed;
-  }
+EntryRule PrefixSuffixRule(const PrefixSuffixOptions& options) {
+  EntryRule rule;
+  rule.Check = NameCheck::NoFault;
+  rule.MakeNamer = Namers([options] {
+    return [options](const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
+                     RuleOutcome&) {
+      out.Name.assign(options.Prefix).append(name).append(options.Suffix);
+      return Renamed::Name;
+    };
+  });
+  return rule;
 }
 
-void ApplyNewExt(RenameList& list, std::string_view ext) {
-  const std::size_t count = list.Count();
-  for (std::size_t pos = 0; pos < count; ++pos) {
-    RenameEntry& entry = list.EntryAt(pos);
-    // A folder has no extension.
-    if (!entry.IsFolder && PlannedNameFault(entry.NewName, ext) == NameFault::None) entry.NewExt.assign(ext);
-  }
+RuleOutcome ApplyPrefixSuffix(RenameList& list, const PrefixSuffixOptions& options, const Progress& progress,
+                              const StopRequest& stop) {
+  return ApplyRule(list, PrefixSuffixRule(options), progress, stop);
+}
+
+EntryRule NewExtRule(const NewExtOptions& options) {
+  EntryRule rule;
+  rule.Check = NameCheck::NoFault;
+  rule.MakeNamer = Namers([options] {
+    return [options](const RenameEntry& entry, std::size_t, std::string_view, std::string_view, NameAndExt& out,
+                     RuleOutcome&) {
+      // A folder has no extension.
+      if (entry.IsFolder) return Renamed::No;
+      out.Ext.assign(options.Ext);
+      return Renamed::Ext;
+    };
+  });
+  return rule;
+}
+
+RuleOutcome ApplyNewExt(RenameList& list, const NewExtOptions& options, const Progress& progress,
+                        const StopRequest& stop) {
+  return ApplyRule(list, NewExtRule(options), progress, stop);
 }
 
 }  // namespace quenlo

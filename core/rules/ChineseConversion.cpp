@@ -1,16 +1,11 @@
 #include "core/rules/ChineseConversion.h"
 
-#include <algorithm>
-#include <atomic>
 #include <functional>
-#include <mutex>
-#include <vector>
+#include <memory>
 
 #include "core/chinese/ChineseScript.h"
 #include "core/chinese/HalfWidth.h"
-#include "core/list/PlannedName.h"
 #include "core/text/Utf8.h"
-#include "core/util/ParallelWork.h"
 
 namespace quenlo {
 
@@ -29,71 +24,61 @@ bool MayConvert(std::string_view name) {
 
 }  // namespace
 
-ChineseConversionOutcome ApplyChineseConversion(RenameList& list, ChineseData& data, const ChineseChoice& choice,
-                                                const Progress& progress) {
+EntryRule ChineseConversionRule(const ChineseConversionOptions& options, ChineseData& data) {
+  // One converter serves every thread; each namer holds a share of it.
   std::function<bool(std::string_view, std::string&)> convert;
-  std::unique_ptr<PinyinSpeller> speller;
-  switch (choice.conversion) {
+  switch (options.conversion) {
     case ChineseConversion::ToSimplified:
     case ChineseConversion::ToTraditional: {
-      const ScriptConverter& script =
-          data.Script(choice.conversion, choice.conversion == ChineseConversion::ToSimplified ? choice.simplifiedFrom
-                                                                                              : choice.traditionalTo);
+      const ScriptConverter& script = data.Script(
+          options.conversion,
+          options.conversion == ChineseConversion::ToSimplified ? options.simplifiedFrom : options.traditionalTo);
       convert = [&script](std::string_view text, std::string& out) { return script.Convert(text, out); };
       break;
     }
-    case ChineseConversion::ToPinyin:
-      speller = std::make_unique<PinyinSpeller>(data.Pinyin(), choice.pinyin);
-      convert = [&speller](std::string_view text, std::string& out) { return speller->Convert(text, out); };
+    case ChineseConversion::ToPinyin: {
+      auto speller = std::make_shared<const PinyinSpeller>(data.Pinyin(), options.pinyin);
+      convert = [speller](std::string_view text, std::string& out) { return speller->Convert(text, out); };
       break;
+    }
     case ChineseConversion::ToHalfWidth:
-      convert = [punctuation = choice.halfWidthPunctuation](std::string_view text, std::string& out) {
+      convert = [punctuation = options.halfWidthPunctuation](std::string_view text, std::string& out) {
         return ToHalfWidth(text, punctuation, out);
       };
       break;
   }
   // With only ASCII wanted, a result that still holds other characters
-  // keeps its name; the characters are told, in the order first met.
-  const bool asciiOnly = choice.conversion == ChineseConversion::ToPinyin && choice.pinyin.asciiOnly;
-  std::atomic<std::size_t> unsound{0}, notAscii{0};
-  std::mutex lock;
-  std::vector<std::pair<std::size_t, char32_t>> leftOver;  // position of the entry, character
-  ForEachInParallel(
-      list.Count(),
-      [&](std::size_t begin, std::size_t end) {
-        std::string out;
-        std::size_t unsoundHere = 0, notAsciiHere = 0;
-        std::vector<std::pair<std::size_t, char32_t>> leftHere;
-        for (std::size_t pos = begin; pos < end; ++pos) {
-          RenameEntry& entry = list.EntryAt(pos);
-          if (!MayConvert(entry.NewName)) continue;
-          const bool converted = convert(entry.NewName, out);
-          const std::string_view result = converted ? std::string_view(out) : std::string_view(entry.NewName);
-          if (asciiOnly && !IsAscii(result)) {
-            ++notAsciiHere;
-            ForEachChar(result, [&](Utf8Char c, std::size_t) {
-              if (c.code >= 0x80) leftHere.emplace_back(pos, c.code);
-            });
-            continue;
-          }
-          if (!converted) continue;
-          if (IsSoundRuleResult(out, entry.NewExt))
-            entry.NewName.swap(out);
-          else
-            ++unsoundHere;
-        }
-        unsound += unsoundHere;
-        notAscii += notAsciiHere;
-        const std::lock_guard<std::mutex> hold(lock);
-        leftOver.insert(leftOver.end(), leftHere.begin(), leftHere.end());
-      },
-      progress);
-  std::stable_sort(leftOver.begin(), leftOver.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  ChineseConversionOutcome outcome{unsound, notAscii, {}};
-  for (const auto& [pos, c] : leftOver)
-    if (std::find(outcome.NotAsciiChars.begin(), outcome.NotAsciiChars.end(), c) == outcome.NotAsciiChars.end())
-      outcome.NotAsciiChars.push_back(c);
-  return outcome;
+  // keeps its name; the characters are told.
+  const bool asciiOnly = options.conversion == ChineseConversion::ToPinyin && options.pinyin.asciiOnly;
+  EntryRule rule;
+  rule.Parallel = true;
+  rule.Lengthy = true;
+  if (asciiOnly)
+    rule.Counts = {
+        {.Words = "有 %1 个文件的新名称含有不能转换为 ASCII 的字符（%2），名称未改变。", .KeptReason = true}};
+  rule.MakeNamer = Namers([convert = std::make_shared<const decltype(convert)>(std::move(convert)), asciiOnly] {
+    return [convert, asciiOnly](const RenameEntry&, std::size_t pos, std::string_view name, std::string_view,
+                                NameAndExt& out, RuleOutcome& tally) {
+      if (!MayConvert(name)) return Renamed::No;
+      const bool converted = (*convert)(name, out.Name);
+      const std::string_view result = converted ? std::string_view(out.Name) : name;
+      if (asciiOnly && !IsAscii(result)) {
+        RuleCount& notAscii = tally.Counts[0];
+        ++notAscii.Count;
+        ForEachChar(result, [&](Utf8Char c, std::size_t at) {
+          if (c.code >= 0x80) notAscii.AddItem(pos, result.substr(at, c.length));
+        });
+        return Renamed::No;
+      }
+      return converted ? Renamed::Name : Renamed::No;
+    };
+  });
+  return rule;
+}
+
+RuleOutcome ApplyChineseConversion(RenameList& list, const ChineseConversionOptions& options, ChineseData& data,
+                                   const Progress& progress, const StopRequest& stop) {
+  return ApplyRule(list, ChineseConversionRule(options, data), progress, stop);
 }
 
 }  // namespace quenlo

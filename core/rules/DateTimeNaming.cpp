@@ -1,10 +1,8 @@
 #include "core/rules/DateTimeNaming.h"
 
 #include <algorithm>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 #include "core/list/PlannedName.h"
 
@@ -12,48 +10,47 @@ namespace quenlo {
 
 namespace {
 
-// The names that entries are to get, by position; nothing where an entry
-// keeps its planned name.
-using NewNames = std::vector<std::optional<std::string>>;
-
-std::string PathWith(const RenameEntry& entry, std::string_view name) {
+std::string PathWith(const RenameEntry& entry, std::string_view name, std::string_view ext) {
   std::string path = entry.Location.str();
   path += name;
-  path += entry.NewExt;
+  path += ext;
   return path;
 }
 
 // Gives "_1", "_2", ... to the entries whose new paths an entry higher up got
 // already, skipping every path that an entry has or plans.
-void NumberSamePaths(const RenameList& list, NewNames& names, DateTimeNamingOutcome& outcome) {
+void NumberSamePaths(const RenameList& list, const StartNames& start, RulePlan& plan, RuleOutcome& outcome) {
   std::unordered_set<std::string> taken;                 // paths given out, or kept by their entries
   std::unordered_map<std::string, unsigned> nextNumber;  // by the bare new path
-  for (std::size_t pos = 0; pos < names.size(); ++pos) {
+  const std::size_t count = plan.Count();
+  for (std::size_t pos = 0; pos < count; ++pos) {
     const RenameEntry& entry = list.EntryAt(pos);
-    if (names[pos])
-      nextNumber.try_emplace(PathWith(entry, *names[pos]), 1);
+    if (plan.Changes(pos))
+      nextNumber.try_emplace(PathWith(entry, plan.At(pos).Name, plan.At(pos).Ext), 1);
     else
-      taken.insert(PathWith(entry, entry.NewName));
+      taken.insert(PathWith(entry, start.Name(pos), start.Ext(pos)));
   }
-  for (std::size_t pos = 0; pos < names.size(); ++pos) {
-    if (!names[pos]) continue;
+  for (std::size_t pos = 0; pos < count; ++pos) {
+    if (!plan.Changes(pos)) continue;
     const RenameEntry& entry = list.EntryAt(pos);
-    const std::string bare = PathWith(entry, *names[pos]);
+    NameAndExt& planned = plan.At(pos);
+    const std::string bare = PathWith(entry, planned.Name, planned.Ext);
     if (taken.insert(bare).second) continue;
     unsigned& next = nextNumber.at(bare);
     std::string name, path;
     do {
-      name = *names[pos] + "_" + std::to_string(next++);
-      path = PathWith(entry, name);
+      name = planned.Name + "_" + std::to_string(next++);
+      path = PathWith(entry, name, planned.Ext);
     } while (taken.contains(path) || nextNumber.contains(path));
-    if (!IsSoundRuleResult(name, entry.NewExt)) {  // the number made it too long
-      names[pos].reset();
-      ++outcome.Unsound;
-      taken.insert(PathWith(entry, entry.NewName));
+    if (!IsSoundRuleResult(name, planned.Ext)) {  // the number made it too long
+      plan.Drop(pos);
+      ++outcome.Kept;
+      ++outcome.Counts[Unchanged].Count;
+      taken.insert(PathWith(entry, start.Name(pos), start.Ext(pos)));
       continue;
     }
     taken.insert(std::move(path));
-    names[pos] = std::move(name);
+    planned.Name = std::move(name);
   }
 }
 
@@ -88,43 +85,49 @@ std::string FormatClockTime(std::string_view format, const ClockTime& time) {
   return text;
 }
 
-DateTimeNamingOutcome ApplyDateTimeNames(RenameList& list, TimeSource source, TakenFallback fallback,
-                                         std::string_view format, TimePlacement placement, bool numberSameTimes,
-                                         const Progress& progress) {
-  DateTimeNamingOutcome outcome;
-  const std::size_t count = list.Count();
-  NewNames names(count);
-  std::vector<TimeOrigin> origins(count, TimeOrigin::Unreadable);
-  for (std::size_t pos = 0; pos < count; ++pos) {
-    if (progress) progress(pos, count);
-    const RenameEntry& entry = list.EntryAt(pos);
-    const std::string path = entry.OldFullPath();
-    const FileTime time =
-        entry.IsFolder ? ReadFolderTime(path, source, fallback) : ReadFileTime(path, source, fallback);
-    if (time.Origin == TimeOrigin::Unreadable || time.Origin == TimeOrigin::Kept) {
-      ++(time.Origin == TimeOrigin::Kept ? outcome.Kept : outcome.Unreadable);
-      continue;
-    }
-    const std::string text = FormatClockTime(format, time.Time);
-    std::string name = placement == TimePlacement::Replace  ? text
-                       : placement == TimePlacement::Before ? text + entry.NewName
-                                                            : entry.NewName + text;
-    if (!IsSoundRuleResult(name, entry.NewExt)) {
-      ++outcome.Unsound;
-      continue;
-    }
-    names[pos] = std::move(name);
-    origins[pos] = time.Origin;
-  }
-  if (numberSameTimes) NumberSamePaths(list, names, outcome);
-  for (std::size_t pos = 0; pos < count; ++pos) {
-    if (!names[pos]) continue;
-    list.EntryAt(pos).NewName = std::move(*names[pos]);
-    ++(origins[pos] == TimeOrigin::Taken  ? outcome.ByTaken
-       : origins[pos] == TimeOrigin::Name ? outcome.ByName
-                                          : outcome.ByModified);
-  }
-  return outcome;
+EntryRule DateTimeRule(const DateTimeOptions& options) {
+  EntryRule rule;
+  rule.StepSize = 1;
+  rule.Lengthy = true;
+  rule.Counts = {{"%1 个按拍摄时间"}, {"%1 个按文件名中的时间"}, {"%1 个按修改时间"}, {"%1 个未改名"}};
+  rule.MakeNamer = Namers([options] {
+    return [options](const RenameEntry& entry, std::size_t, std::string_view name, std::string_view ext,
+                     NameAndExt& out, RuleOutcome& tally) {
+      const std::string path = entry.OldFullPath();
+      const FileTime time = entry.IsFolder ? ReadFolderTime(path, options.Source, options.Fallback)
+                                           : ReadFileTime(path, options.Source, options.Fallback);
+      if (time.Origin == TimeOrigin::Unreadable || time.Origin == TimeOrigin::Kept) {
+        ++tally.Counts[Unchanged].Count;
+        if (time.Origin == TimeOrigin::Unreadable) ++tally.Unreadable;
+        return Renamed::No;
+      }
+      const std::string text = FormatClockTime(options.Format, time.Time);
+      switch (options.Placement) {
+        case TimePlacement::Replace: out.Name = text; break;
+        case TimePlacement::Before: out.Name.assign(text).append(name); break;
+        case TimePlacement::After: out.Name.assign(name).append(text); break;
+      }
+      // Checked here as the shared loop would, so that only the names given
+      // are counted by where their times came from.
+      if (!IsSoundRuleResult(out.Name, ext)) {
+        ++tally.Kept;
+        ++tally.Counts[Unchanged].Count;
+        return Renamed::No;
+      }
+      ++tally.Counts[time.Origin == TimeOrigin::Taken  ? ByTaken
+                     : time.Origin == TimeOrigin::Name ? ByName
+                                                       : ByModified]
+            .Count;
+      return Renamed::Name;
+    };
+  });
+  if (options.NumberSameTimes) rule.Finish = NumberSamePaths;
+  return rule;
+}
+
+RuleOutcome ApplyDateTimeNames(RenameList& list, const DateTimeOptions& options, const Progress& progress,
+                               const StopRequest& stop) {
+  return ApplyRule(list, DateTimeRule(options), progress, stop);
 }
 
 }  // namespace quenlo

@@ -128,14 +128,15 @@ class GarbledNameRepair::Impl {
         windows1252_(Windows1252()),
         cp437_(Cp437()) {}
 
-  bool Repair(std::string& name, std::string& ext) {
+  bool Repair(std::string_view name, std::string_view ext, std::string& outName, std::string& outExt) {
     if (IsAscii(name) && IsAscii(ext)) return false;
-    bool repaired = false;
     if (!IsValidUtf8(name) || !IsValidUtf8(ext))
-      repaired = repairInvalidBytes_ && RepairInvalidBytes(name, ext, newName_, newExt_);
-    else
-      repaired = repairMisdecoded_ && RepairMisdecoded(name, ext, newName_, newExt_);
-    if (!repaired) return false;
+      return repairInvalidBytes_ && RepairInvalidBytes(name, ext, outName, outExt);
+    return repairMisdecoded_ && RepairMisdecoded(name, ext, outName, outExt);
+  }
+
+  bool Repair(std::string& name, std::string& ext) {
+    if (!Repair(name, ext, newName_, newExt_)) return false;
     name.swap(newName_);
     ext.swap(newExt_);
     return true;
@@ -256,13 +257,31 @@ GarbledNameRepair::~GarbledNameRepair() = default;
 
 bool GarbledNameRepair::Repair(std::string& name, std::string& ext) { return impl_->Repair(name, ext); }
 
-void ApplyGarbledRepair(RenameList& list, SourceEncoding encoding, bool repairInvalidBytes, bool repairMisdecoded) {
-  if (!repairInvalidBytes && !repairMisdecoded) return;
-  GarbledNameRepair repair(encoding, repairInvalidBytes, repairMisdecoded);
-  for (std::size_t pos = 0; pos < list.Count(); ++pos) {
-    RenameEntry& entry = list.EntryAt(pos);
-    repair.Repair(entry.NewName, entry.NewExt);
-  }
+bool GarbledNameRepair::Repair(std::string_view name, std::string_view ext, std::string& outName, std::string& outExt) {
+  return impl_->Repair(name, ext, outName, outExt);
+}
+
+EntryRule GarbledRepairRule(const GarbledRepairOptions& options) {
+  EntryRule rule;
+  rule.Check = NameCheck::NoFault;
+  rule.MakeNamer = Namers([options] {
+    // With neither kind of repair chosen there is nothing to repair, nor a
+    // converter to open.
+    std::shared_ptr<GarbledNameRepair> repair;
+    if (options.RepairInvalidBytes || options.RepairMisdecoded)
+      repair =
+          std::make_shared<GarbledNameRepair>(options.Encoding, options.RepairInvalidBytes, options.RepairMisdecoded);
+    return [repair](const RenameEntry&, std::size_t, std::string_view name, std::string_view ext, NameAndExt& out,
+                    RuleOutcome&) {
+      return repair && repair->Repair(name, ext, out.Name, out.Ext) ? Renamed::NameAndExt : Renamed::No;
+    };
+  });
+  return rule;
+}
+
+RuleOutcome ApplyGarbledRepair(RenameList& list, const GarbledRepairOptions& options, const Progress& progress,
+                               const StopRequest& stop) {
+  return ApplyRule(list, GarbledRepairRule(options), progress, stop);
 }
 
 }  // namespace quenlo

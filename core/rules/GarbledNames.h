@@ -2,8 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "core/list/RenameList.h"
+#include "core/rules/NameRule.h"
 
 namespace quenlo {
 
@@ -28,14 +29,26 @@ class GarbledNameRepair {
   // Rewrites name and ext in place with their repaired forms; false, with both
   // unchanged, when there is nothing to repair.
   bool Repair(std::string& name, std::string& ext);
+  // Likewise, writing the repaired forms into outName and outExt; false,
+  // with them unspecified, when there is nothing to repair.
+  bool Repair(std::string_view name, std::string_view ext, std::string& outName, std::string& outExt);
 
  private:
   class Impl;
   std::unique_ptr<Impl> impl_;
 };
 
+// The choices of the 修复乱码文件名 rule.
+struct GarbledRepairOptions {
+  SourceEncoding Encoding = SourceEncoding::Gbk;
+  bool RepairInvalidBytes = true;  // names whose bytes are not UTF-8
+  bool RepairMisdecoded = true;    // names a tool decoded in a Western code page
+};
+
 // Repairs NewName and NewExt of every entry, in list order. With neither kind
 // of repair chosen, nothing changes.
-void ApplyGarbledRepair(RenameList& list, SourceEncoding encoding, bool repairInvalidBytes, bool repairMisdecoded);
+EntryRule GarbledRepairRule(const GarbledRepairOptions& options);
+RuleOutcome ApplyGarbledRepair(RenameList& list, const GarbledRepairOptions& options, const Progress& progress = {},
+                               const StopRequest& stop = {});
 
 }  // namespace quenlo

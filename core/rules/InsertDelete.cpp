@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/list/PlannedName.h"
 #include "core/text/IcuConverter.h"
 #include "core/text/Utf8.h"
 
@@ -17,7 +16,7 @@ namespace quenlo {
 
 class CharacterEditor::Impl {
  public:
-  explicit Impl(CharacterEdit edit) : edit_(std::move(edit)) {
+  explicit Impl(InsertDeleteOptions edit) : edit_(std::move(edit)) {
     UErrorCode status = U_ZERO_ERROR;
     breaks_.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     CheckIcu(status, "character boundaries unavailable");
@@ -78,32 +77,33 @@ class CharacterEditor::Impl {
            u_getIntPropertyValue(static_cast<UChar32>(code), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
   }
 
-  const CharacterEdit edit_;
+  const InsertDeleteOptions edit_;
   std::unique_ptr<icu::BreakIterator> breaks_;
   UText text_ = UTEXT_INITIALIZER;  // the name being split, reused from name to name
   std::vector<std::size_t> gaps_;
 };
 
-CharacterEditor::CharacterEditor(CharacterEdit edit) : impl_(std::make_unique<Impl>(std::move(edit))) {}
+CharacterEditor::CharacterEditor(InsertDeleteOptions edit) : impl_(std::make_unique<Impl>(std::move(edit))) {}
 
 CharacterEditor::~CharacterEditor() = default;
 
 void CharacterEditor::Edit(std::string_view name, std::string& out) { impl_->Edit(name, out); }
 
-std::size_t ApplyInsertDelete(RenameList& list, const CharacterEdit& edit) {
-  CharacterEditor editor(edit);
-  std::size_t kept = 0;
-  std::string edited;
-  for (std::size_t pos = 0; pos < list.Count(); ++pos) {
-    RenameEntry& entry = list.EntryAt(pos);
-    editor.Edit(entry.NewName, edited);
-    if (edited == entry.NewName) continue;
-    if (IsSoundRuleResult(edited, entry.NewExt))
-      entry.NewName.swap(edited);
-    else
-      ++kept;
-  }
-  return kept;
+EntryRule InsertDeleteRule(const InsertDeleteOptions& options) {
+  EntryRule rule;
+  rule.MakeNamer = Namers([options] {
+    return [editor = std::make_shared<CharacterEditor>(options)](const RenameEntry&, std::size_t, std::string_view name,
+                                                                 std::string_view, NameAndExt& out, RuleOutcome&) {
+      editor->Edit(name, out.Name);
+      return Renamed::Name;
+    };
+  });
+  return rule;
+}
+
+RuleOutcome ApplyInsertDelete(RenameList& list, const InsertDeleteOptions& options, const Progress& progress,
+                              const StopRequest& stop) {
+  return ApplyRule(list, InsertDeleteRule(options), progress, stop);
 }
 
 }  // namespace quenlo

@@ -5,14 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "core/list/RenameList.h"
+#include "core/rules/NameRule.h"
 
 namespace quenlo {
 
-// Text put into a name, or characters taken out of it, at a position.
+// The choices of the 插入或删除字符 rule: text put into a name, or characters
+// taken out of it, at a position.
 // Characters are what a reader sees as one (ICU's grapheme clusters): an
 // emoji, a flag or a letter with a combining accent is never split.
-struct CharacterEdit {
+struct InsertDeleteOptions {
   bool deleting = false;  // false: insert text; true: delete count characters
   std::string text;       // what is inserted
   std::size_t count = 1;  // how many characters are deleted
@@ -27,7 +28,7 @@ struct CharacterEdit {
 // ICU iterator, opened once.
 class CharacterEditor {
  public:
-  explicit CharacterEditor(CharacterEdit edit);
+  explicit CharacterEditor(InsertDeleteOptions edit);
   ~CharacterEditor();
   CharacterEditor(const CharacterEditor&) = delete;
   CharacterEditor& operator=(const CharacterEditor&) = delete;
@@ -45,7 +46,9 @@ class CharacterEditor {
 
 // Edits NewName of every entry, in list order; NewExt stays. A result that is
 // no sound name (IsSoundRuleResult) leaves that entry's planned name as it
-// was; returns how many entries were left so.
-std::size_t ApplyInsertDelete(RenameList& list, const CharacterEdit& edit);
+// was, and is counted.
+EntryRule InsertDeleteRule(const InsertDeleteOptions& options);
+RuleOutcome ApplyInsertDelete(RenameList& list, const InsertDeleteOptions& options, const Progress& progress = {},
+                              const StopRequest& stop = {});
 
 }  // namespace quenlo

@@ -28,8 +28,23 @@ std::string ChangedAsciiCase(std::string_view text, bool toUpper) {
 std::string AsciiUpperCase(std::string_view text) { return ChangedAsciiCase(text, true); }
 std::string AsciiLowerCase(std::string_view text) { return ChangedAsciiCase(text, false); }
 
-void ApplyLetterCase(RenameList& list, bool toUpper) {
-  for (std::size_t pos = 0; pos < list.Count(); ++pos) ChangeAsciiCase(list.EntryAt(pos).NewName, toUpper);
+EntryRule LetterCaseRule(const LetterCaseOptions& options) {
+  EntryRule rule;
+  rule.Check = NameCheck::NoFault;
+  rule.MakeNamer = Namers([toUpper = options.ToUpper] {
+    return [toUpper](const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
+                     RuleOutcome&) {
+      out.Name.assign(name);
+      ChangeAsciiCase(out.Name, toUpper);
+      return Renamed::Name;
+    };
+  });
+  return rule;
+}
+
+RuleOutcome ApplyLetterCase(RenameList& list, const LetterCaseOptions& options, const Progress& progress,
+                            const StopRequest& stop) {
+  return ApplyRule(list, LetterCaseRule(options), progress, stop);
 }
 
 }  // namespace quenlo

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/list/RenameList.h"
+#include "core/rules/NameRule.h"
 
 namespace quenlo {
 
@@ -13,8 +13,15 @@ std::string AsciiUpperCase(std::string_view text);
 // The text with A-Z changed to a-z; every other character stays as it is.
 std::string AsciiLowerCase(std::string_view text);
 
-// NewName of every entry, in list order, becomes its ASCII upper case when
-// toUpper is true, else its ASCII lower case.
-void ApplyLetterCase(RenameList& list, bool toUpper);
+// The choice of the 字符大小写 rule.
+struct LetterCaseOptions {
+  bool ToUpper = false;  // false: lower case
+};
+
+// NewName of every entry, in list order, becomes its ASCII upper case, or its
+// ASCII lower case.
+EntryRule LetterCaseRule(const LetterCaseOptions& options);
+RuleOutcome ApplyLetterCase(RenameList& list, const LetterCaseOptions& options, const Progress& progress = {},
+                            const StopRequest& stop = {});
 
 }  // namespace quenlo

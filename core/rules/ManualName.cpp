@@ -2,20 +2,33 @@
 
 #include <utility>
 
-#include "core/list/PlannedName.h"
-
 namespace quenlo {
 
-void ApplyManualName(RenameEntry& entry, std::string_view typedName) {
-  if (PlannedNameFault(typedName, {}) != NameFault::None) return;
-  if (entry.IsFolder) {
-    entry.NewName = typedName;
-    entry.NewExt.clear();
-    return;
-  }
-  SplitPath parts = SplitFilePath(typedName);
-  entry.NewName = std::move(parts.Name);
-  entry.NewExt = std::move(parts.Ext);
+EntryRule ManualNameRule(const ManualNameOptions& options) {
+  EntryRule rule;
+  rule.Check = NameCheck::NoFault;
+  rule.MakeNamer = Namers([options] {
+    return
+        [options, typed = SplitFilePath(options.TypedName)](const RenameEntry& entry, std::size_t pos, std::string_view,
+                                                            std::string_view, NameAndExt& out, RuleOutcome&) {
+          if (pos != options.Position) return Renamed::No;
+          if (entry.IsFolder) {
+            out.Name = options.TypedName;
+            out.Ext.clear();
+          } else {
+            // A folder part stays in the name, where the check refuses it.
+            out.Name = typed.Folder + typed.Name;
+            out.Ext = typed.Ext;
+          }
+          return Renamed::NameAndExt;
+        };
+  });
+  return rule;
+}
+
+RuleOutcome ApplyManualName(RenameList& list, const ManualNameOptions& options, const Progress& progress,
+                            const StopRequest& stop) {
+  return ApplyRule(list, ManualNameRule(options), progress, stop);
 }
 
 void ResetNewNames(RenameList& list) {

@@ -3,7 +3,9 @@
 #include <unicode/regex.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -23,8 +25,10 @@ namespace {
 constexpr std::int32_t kTimeLimitSteps = 1000;
 constexpr std::int32_t kStackLimitBytes = 1 << 20;
 
-// How many names go by between two reports of progress.
-constexpr std::size_t kProgressEvery = 1024;
+// How many names go by between two reports of progress and two asks whether
+// to stop: at most a fraction of a second, even when each name takes its
+// matcher to the limit.
+constexpr std::size_t kProgressEvery = 16;
 
 std::size_t CountChars(std::string_view text) {
   std::size_t count = 0;
@@ -92,8 +96,16 @@ class RegexReplacer::Impl {
 
   ~Impl() { utext_close(&text_); }
 
-  bool Replace(std::string_view text, std::string& out) {
+  void EndAt(std::chrono::steady_clock::time_point deadline) {
+    deadline_ = deadline;
+    UErrorCode status = U_ZERO_ERROR;
+    if (matcher_) matcher_->setMatchCallback(&Impl::BeforeDeadline, this, status);
+    if (U_FAILURE(status)) throw std::runtime_error(std::string("正则表达式无法使用：") + u_errorName(status));
+  }
+
+  bool Replace(std::string_view text, std::string& out, std::size_t limit) {
     if (!matcher_) return false;
+    if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) Stop(text, U_REGEX_TIME_OUT);
     UErrorCode status = U_ZERO_ERROR;
     // ICU matches UTF-16 text fastest; an ASCII name is widened unit for unit
     // and any other is read as UTF-8. Either way the text's indexes are byte
@@ -115,6 +127,7 @@ class RegexReplacer::Impl {
       matched = true;
       out.append(bytes(copied, matcher_->start64(status)));
       for (const Piece& piece : pieces_) {
+        if (out.size() > limit) return true;
         if (piece.group < 0) {
           out.append(piece.literal);
           continue;
@@ -123,7 +136,10 @@ class RegexReplacer::Impl {
         if (from >= 0) out.append(bytes(from, matcher_->end64(piece.group, status)));  // a group that took part
       }
       copied = matcher_->end64(status);
+      if (out.size() > limit) return true;
     }
+    // The deadline ends a match as the time limit does.
+    if (status == U_REGEX_STOPPED_BY_CALLER) status = U_REGEX_TIME_OUT;
     if (U_FAILURE(status)) Stop(text, status);
     if (matched) out.append(bytes(copied, static_cast<std::int64_t>(text.size())));
     return matched;
@@ -138,10 +154,15 @@ class RegexReplacer::Impl {
 
   void ParseReplacement(std::string_view text) {
     std::string literal;
+    // Characters before counted, for the place of a fault: counted as the
+    // text is read, so that a long replacement is read in one pass.
+    std::size_t chars = 0, counted = 0;
     for (std::size_t pos = 0; pos < text.size();) {
       if (text[pos] == '$') {
         if (!literal.empty()) pieces_.push_back({std::exchange(literal, {}), -1});
-        const auto [group, length] = ReadGroup(text, pos);
+        chars += CountChars(text.substr(counted, pos - counted));
+        counted = pos;
+        const auto [group, length] = ReadGroup(text, pos, chars + 1);  // the "$" itself included
         pieces_.push_back({{}, group});
         pos += length;
         continue;
@@ -156,11 +177,11 @@ class RegexReplacer::Impl {
     if (!literal.empty()) pieces_.push_back({std::move(literal), -1});
   }
 
-  // The group named after the "$" at dollar, and the length of the reference.
-  std::pair<std::int32_t, std::size_t> ReadGroup(std::string_view text, std::size_t dollar) const {
+  // The group named after the "$" at dollar, the at-th character, and the
+  // length of the reference.
+  std::pair<std::int32_t, std::size_t> ReadGroup(std::string_view text, std::size_t dollar, std::size_t at) const {
     const std::string_view rest = text.substr(dollar + 1);
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const std::size_t at = CountChars(text.substr(0, dollar)) + 1;  // the "$" itself included
     if (!rest.empty() && isDigit(rest[0])) return {CheckedGroup(rest[0] - '0', at), 2};
     const std::size_t close = rest.empty() || rest[0] != '{' ? std::string_view::npos : rest.find('}');
     if (close == std::string_view::npos || close == 1)
@@ -199,8 +220,15 @@ class RegexReplacer::Impl {
                          "）。没有修改任何文件名；请换一个更简单的表达式。");
   }
 
+  // ICU asks this now and then while a match runs; false ends the match.
+  static UBool BeforeDeadline(const void* context, int32_t) {
+    const auto* impl = static_cast<const Impl*>(context);
+    return std::chrono::steady_clock::now() < *impl->deadline_;
+  }
+
   std::unique_ptr<icu::RegexPattern> pattern_;
   std::unique_ptr<icu::RegexMatcher> matcher_;  // none for the empty expression
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
   std::vector<Piece> pieces_;
   UText text_ = UTEXT_INITIALIZER;  // the name being matched, reused from name to name
   std::vector<UChar> units_;        // an ASCII name widened
@@ -211,28 +239,28 @@ RegexReplacer::RegexReplacer(std::string_view pattern, std::string_view replacem
 
 RegexReplacer::~RegexReplacer() = default;
 
-bool RegexReplacer::Replace(std::string_view text, std::string& out) { return impl_->Replace(text, out); }
+void RegexReplacer::EndAt(std::chrono::steady_clock::time_point deadline) { impl_->EndAt(deadline); }
 
-std::size_t ApplyRegexReplace(RenameList& list, std::string_view pattern, std::string_view replacement, bool ignoreCase,
-                              const Progress& progress) {
-  RegexReplacer replacer(pattern, replacement, ignoreCase);
-  std::vector<std::pair<std::size_t, std::string>> results;
-  results.reserve(list.Count());  // most rules change most names
-  std::size_t kept = 0;
-  std::string replaced;
-  const std::size_t count = list.Count();
-  for (std::size_t pos = 0; pos < count; ++pos) {
-    if (progress && pos % kProgressEvery == 0) progress(pos, count);
-    const RenameEntry& entry = list.EntryAt(pos);
-    if (!replacer.Replace(entry.NewName, replaced)) continue;
-    if (IsSoundRuleResult(replaced, entry.NewExt))
-      results.emplace_back(pos, std::move(replaced));
-    else
-      ++kept;
-  }
-  // Only now, with every name worked out, does the list change.
-  for (auto& [pos, name] : results) list.EntryAt(pos).NewName = std::move(name);
-  return kept;
+bool RegexReplacer::Replace(std::string_view text, std::string& out, std::size_t limit) {
+  return impl_->Replace(text, out, limit);
+}
+
+EntryRule RegexReplaceRule(const ReplaceOptions& options) {
+  EntryRule rule;
+  rule.AllOrNothing = true;
+  rule.Lengthy = true;
+  rule.StepSize = kProgressEvery;
+  rule.MakeNamer = Namers([options] {
+    auto replacer = std::make_shared<RegexReplacer>(options.Search, options.Replacement, options.IgnoreCase);
+    replacer->EndAt(std::chrono::steady_clock::now() + kRegexRuleTimeLimit);
+    return [replacer](const RenameEntry&, std::size_t, std::string_view name, std::string_view ext, NameAndExt& out,
+                      RuleOutcome&) {
+      // Building stops past the longest name, and the check then keeps the entry.
+      return replacer->Replace(name, out.Name, kMaxNameBytes - std::min(kMaxNameBytes, ext.size())) ? Renamed::Name
+                                                                                                    : Renamed::No;
+    };
+  });
+  return rule;
 }
 
 }  // namespace quenlo

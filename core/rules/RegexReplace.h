@@ -1,13 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "core/list/RenameList.h"
-#include "core/util/Progress.h"
+#include "core/rules/Replacement.h"
 
 namespace quenlo {
 
@@ -18,7 +19,7 @@ class RegexError : public std::runtime_error {
   enum class Part {
     Pattern,      // the expression is no valid ICU regular expression
     Replacement,  // the replacement text names a group the expression lacks
-    Matching,     // a match ran into the time or memory limit
+    Matching,     // a match ran into the time or memory limit, or the rule into its time limit
   };
 
   RegexError(Part part, std::size_t position, const std::string& message)
@@ -46,21 +47,32 @@ class RegexReplacer {
   RegexReplacer(const RegexReplacer&) = delete;
   RegexReplacer& operator=(const RegexReplacer&) = delete;
 
+  // Ends every match that is still running at deadline, as one that ran into
+  // the time limit of one name.
+  void EndAt(std::chrono::steady_clock::time_point deadline);
+
   // Writes text with every match replaced into out; false, with out left as it
-  // was, when nothing matched. A match that backtracks without end stops at
-  // ICU's time or memory limit for one name and throws RegexError (Matching).
-  bool Replace(std::string_view text, std::string& out);
+  // was, when nothing matched. Once out is longer than limit bytes, it is left
+  // so, unfinished: such a name is too long anyway. A match that backtracks
+  // without end stops at ICU's time or memory limit for one name, or at the
+  // deadline, and throws RegexError (Matching).
+  bool Replace(std::string_view text, std::string& out, std::size_t limit = std::numeric_limits<std::size_t>::max());
 
  private:
   class Impl;
   std::unique_ptr<Impl> impl_;
 };
 
-// Replaces in NewName of every entry, in list order. Every new name is worked
-// out before any entry changes, so a RegexError leaves the whole list as it
-// was. A result that is no sound name (IsSoundRuleResult) leaves that entry's
-// planned name as it was; returns how many entries were left so.
-std::size_t ApplyRegexReplace(RenameList& list, std::string_view pattern, std::string_view replacement, bool ignoreCase,
-                              const Progress& progress = {});
+// How long the regular-expression rule may run over a whole list before it
+// gives up: the person waits for it.
+inline constexpr std::chrono::milliseconds kRegexRuleTimeLimit{2000};
+
+// Replaces in NewName of every entry, in list order, by options.Search as a
+// regular expression. Every new name is worked out before any entry changes,
+// so a RegexError, also the one of a rule that runs past
+// kRegexRuleTimeLimit, leaves the whole list as it was. A result that is no
+// sound name (IsSoundRuleResult) leaves that entry's planned name as it was,
+// and is counted.
+EntryRule RegexReplaceRule(const ReplaceOptions& options);
 
 }  // namespace quenlo

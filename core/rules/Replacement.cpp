@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/list/PlannedName.h"
+#include "core/rules/RegexReplace.h"
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"
 
@@ -71,8 +71,8 @@ class Replacer {
     if (starts) starts->push_back(text.size());
   }
 
-  std::string_view search_;
-  std::string_view replacement_;
+  std::string search_;
+  std::string replacement_;
   bool ignoreCase_;
   Keys pattern_;
   Keys keys_;                        // of the text being searched
@@ -88,14 +88,21 @@ std::string ReplaceAllOccurrences(std::string_view text, std::string_view search
   return replaced;
 }
 
-void ApplyReplace(RenameList& list, std::string_view oldText, std::string_view newText, bool ignoreCase) {
-  Replacer replacer(oldText, newText, ignoreCase);
-  std::string replaced;
-  for (std::size_t pos = 0; pos < list.Count(); ++pos) {
-    RenameEntry& entry = list.EntryAt(pos);
-    if (replacer.Replace(entry.NewName, replaced) && PlannedNameFault(replaced, entry.NewExt) == NameFault::None)
-      entry.NewName = replaced;
-  }
+EntryRule ReplaceRule(const ReplaceOptions& options) {
+  if (options.UseRegex) return RegexReplaceRule(options);
+  EntryRule rule;
+  rule.Check = NameCheck::NoFault;
+  rule.MakeNamer = Namers([options] {
+    return [replacer = Replacer(options.Search, options.Replacement, options.IgnoreCase)](
+               const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
+               RuleOutcome&) mutable { return replacer.Replace(name, out.Name) ? Renamed::Name : Renamed::No; };
+  });
+  return rule;
+}
+
+RuleOutcome ApplyReplace(RenameList& list, const ReplaceOptions& options, const Progress& progress,
+                         const StopRequest& stop) {
+  return ApplyRule(list, ReplaceRule(options), progress, stop);
 }
 
 }  // namespace quenlo

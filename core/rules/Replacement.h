@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/list/RenameList.h"
+#include "core/rules/NameRule.h"
 
 namespace quenlo {
 
@@ -16,9 +16,19 @@ namespace quenlo {
 std::string ReplaceAllOccurrences(std::string_view text, std::string_view search, std::string_view replacement,
                                   bool ignoreCase);
 
+// The choices of the 字符替换 rule.
+struct ReplaceOptions {
+  std::string Search;       // as typed: not trimmed, may be empty
+  std::string Replacement;  // as typed: not trimmed, may be empty
+  bool IgnoreCase = true;
+  bool UseRegex = false;  // Search is a regular expression (RegexReplacer)
+};
+
 // NewName of every entry, in list order, becomes ReplaceAllOccurrences of it,
 // unless that would be no file name (see PlannedNameFault): then the entry
-// keeps its planned name.
-void ApplyReplace(RenameList& list, std::string_view oldText, std::string_view newText, bool ignoreCase);
+// keeps its planned name. With UseRegex, the rule of RegexReplaceRule.
+EntryRule ReplaceRule(const ReplaceOptions& options);
+RuleOutcome ApplyReplace(RenameList& list, const ReplaceOptions& options, const Progress& progress = {},
+                         const StopRequest& stop = {});
 
 }  // namespace quenlo

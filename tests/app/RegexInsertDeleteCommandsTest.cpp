@@ -106,13 +106,23 @@ class RegexInsertDeleteCommandsTest : public QObject {
   }
 
   // A pattern that backtracks without end stops at its limit: a message, the
-  // window goes on, and no planned name changes, not even those before.
+  // window goes on, and no planned name changes, not even those before. The
+  // dialog stays open with the pattern, as it does for a syntax error.
   void runawayExpressionStopsWithAMessage() {
     MainWindowFixture f;
     const std::string runaway = "/p/" + std::string(60, 'a') + "b.txt";
     f.window.List().AddFiles({"/p/IMG_1.jpg", runaway, "/p/IMG_2.jpg"});
-    f.ui.dialogs.push_back(Replace("^IMG|(a+)+$", "x", true));
+    bool openAfterOk = false;
+    QString patternAfterOk;
+    f.ui.dialogs.push_back([&](QDialog& d) {
+      const int result = Replace("^IMG|(a+)+$", "x", true)(d);
+      openAfterOk = d.isVisible();
+      patternAfterOk = d.findChild<QLineEdit*>("TxtOld")->text();
+      return result;
+    });
     f.window.MenuEdit_ReplaceClick();
+    QVERIFY(openAfterOk);
+    QCOMPARE(patternAfterOk, QStringLiteral("^IMG|(a+)+$"));
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
     QVERIFY2(f.ui.messages[0].text.contains("U_REGEX_TIME_OUT"), qPrintable(f.ui.messages[0].text));

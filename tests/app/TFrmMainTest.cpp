@@ -89,6 +89,7 @@ class TFrmMainTest : public QObject {
                                   "N5=-",
                                   "MenuFile_Filter=过虑文件(&F)",
                                   "MenuFile_Clear=清空列表(&C)",
+                                  "MenuFile_Export=导出列表(&X)...",
                                   "N3=-",
                                   "MenuFile_Exit=退出(&X)",
                                   "MenuEdit=修改(&E)",
@@ -100,6 +101,9 @@ class TFrmMainTest : public QObject {
                                   "MenuEdit_Repair=修复乱码文件名(&G)...",
                                   "MenuEdit_Chinese=中文转换(&Z)...",
                                   "MenuEdit_DateTime=日期时间命名(&D)...",
+                                  "MenuEdit_ImportNames=从列表导入新名称(&L)...",
+                                  "MenuEdit_PadNumbers=数字补零(&0)...",
+                                  "MenuEdit_ResolveClashes=解决重名(&U)...",
                                   "N2=-",
                                   "MenuEdit_Rename=手动修改文件名(&N)",
                                   "MenuEdit_Ext=修改扩展名(&E)",
@@ -108,6 +112,8 @@ class TFrmMainTest : public QObject {
                                   "MenuExec=操作(&O)",
                                   "MenuExec_Run=批理重命名(&R)",
                                   "MenuExec_Cancel=撤消重命名(&C)",
+                                  "N20=-",
+                                  "MenuExec_NaturalSort=自然顺序排序",
                                   "MenuHelp=帮助(&H)",
                                   "MenuHelp_Home=官方主页(&W)",
                                   "MenuHelp_Course=使用教程(&H)",
@@ -121,7 +127,7 @@ class TFrmMainTest : public QObject {
                                  "PMenu_Open=打开文件所在文件夹(&F)", "N4=-", "PMenu_Num=数字编号(&N)",
                                  "PMenu_Replace=字符替换", "PMenu_Prefix=前缀后缀", "PMenu_Capital=字符大小写(&P)",
                                  "PMenu_Ext=修改扩展名(&E)", "PMenu_Rename=手动修改文件名(&H)", "N7=-",
-                                 "PMenu_Reset=重置(&R)"}));
+                                 "PMenu_Reset=重置(&R)", "N21=-", "PMenu_NaturalSort=自然顺序排序"}));
   }
 
   void enabledStatesFollowTheListWhenAMenuOpens() {
@@ -129,17 +135,19 @@ class TFrmMainTest : public QObject {
     QCOMPARE(EnabledItems(f.Open("MenuFile")),
              (QStringList{"MenuFile_AddFiles", "MenuFile_AddFolder", "MenuFile_Exit"}));
     QCOMPARE(EnabledItems(f.Open("MenuEdit")), QStringList());
-    QCOMPARE(EnabledItems(f.Open("MenuExec")), QStringList());
-    QCOMPARE(EnabledItems(f.Open("PMenu")), QStringList());
+    // The natural order is a choice, open with any list.
+    QCOMPARE(EnabledItems(f.Open("MenuExec")), QStringList{"MenuExec_NaturalSort"});
+    QCOMPARE(EnabledItems(f.Open("PMenu")), QStringList{"PMenu_NaturalSort"});
 
     f.AddNumbered(3);
-    QCOMPARE(EnabledItems(f.Open("MenuFile")).size(), 5);
-    QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 11);
-    QCOMPARE(EnabledItems(f.Open("MenuExec")).size(), 2);
-    QCOMPARE(EnabledItems(f.Open("PMenu")), (QStringList{"PMenu_Filter", "PMenu_Clear", "PMenu_Num", "PMenu_Replace",
-                                                         "PMenu_Prefix", "PMenu_Capital", "PMenu_Ext", "PMenu_Reset"}));
+    QCOMPARE(EnabledItems(f.Open("MenuFile")).size(), 6);
+    QCOMPARE(EnabledItems(f.Open("MenuEdit")).size(), 14);
+    QCOMPARE(EnabledItems(f.Open("MenuExec")).size(), 3);
+    QCOMPARE(EnabledItems(f.Open("PMenu")),
+             (QStringList{"PMenu_Filter", "PMenu_Clear", "PMenu_Num", "PMenu_Replace", "PMenu_Prefix", "PMenu_Capital",
+                          "PMenu_Ext", "PMenu_Reset", "PMenu_NaturalSort"}));
     f.Select({1});
-    QCOMPARE(EnabledItems(f.Open("PMenu")).size(), 11);
+    QCOMPARE(EnabledItems(f.Open("PMenu")).size(), 12);
 
     // States are computed on drop-down only: the last removal shows at the next opening.
     f.ui.answers.push_back(true);

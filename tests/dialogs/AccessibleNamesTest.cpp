@@ -81,7 +81,7 @@ class AccessibleNamesTest : public QObject {
         {"TFrmHistory", [&] { return std::make_unique<TFrmHistory>(ui, dir.Path()); }},
         {"TFrmGarbled", [&] { return std::make_unique<TFrmGarbled>(ui); }},
         {"TFrmAddFolder", [&] { return std::make_unique<TFrmAddFolder>(ui); }},
-        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); }},
+        {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseConversionOptions{}); }},
         {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }},
         {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();

@@ -47,9 +47,11 @@ struct DialogCase {
 const DialogCase kDialogs[] = {
     {"添加文件夹", Make<TFrmAddFolder>(), "BtnOK", false},
     {"字符大小写", Make<TFrmCapital>(), "BtnOK", false},
-    {"中文转换", [](Interaction& ui, const std::string&) { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); },
+    {"中文转换",
+     [](Interaction& ui, const std::string&) { return std::make_unique<TFrmChinese>(ui, ChineseConversionOptions{}); },
      "BtnOK", false},
-    {"日期时间命名", Make<TFrmDateTime>(), "BtnOK", false},
+    {"日期时间命名", [](Interaction& ui, const std::string&) { return std::make_unique<TFrmDateTime>(ui); }, "BtnOK",
+     false},
     {"手动修改", Make<TFrmEdit>(), "BtnOK", false},
     {"过滤文件", Make<TFrmFilter>(), "BtnOK", false},
     {"前缀后缀", Make<TFrmFix>(), "BtnOK", false},
@@ -78,7 +80,9 @@ std::function<std::unique_ptr<QDialog>(Interaction&)> MakePlain() {
   return [](Interaction& ui) { return std::make_unique<Dialog>(ui); };
 }
 
-std::unique_ptr<QDialog> MakeChinese(Interaction& ui) { return std::make_unique<TFrmChinese>(ui, ChineseChoice{}); }
+std::unique_ptr<QDialog> MakeChinese(Interaction& ui) {
+  return std::make_unique<TFrmChinese>(ui, ChineseConversionOptions{});
+}
 
 const ChoosingControl kChoosingControls[] = {
     {"编号 文件名 1", MakePlain<TFrmNum>(), "TxtFileName1", "RBtnM1", "RBtnM4"},

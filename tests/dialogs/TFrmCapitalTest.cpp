@@ -23,7 +23,7 @@ class TFrmCapitalTest : public QObject {
     QCOMPARE(d.findChild<QRadioButton*>("RBtnLower")->text(), QStringLiteral("全部字符转换成小写"));
     QVERIFY(d.findChild<QRadioButton*>("RBtnUpper")->isChecked());
     QVERIFY(!d.findChild<QRadioButton*>("RBtnLower")->isChecked());
-    QVERIFY(!d.ToUpper);  // until OK
+    QVERIFY(!d.Options.ToUpper);  // until OK
     QCOMPARE(TabOrder(d, "RBtnUpper"), (QStringList{"RBtnUpper", "RBtnLower", "BtnOK", "BtnCancel"}));
   }
 
@@ -32,14 +32,14 @@ class TFrmCapitalTest : public QObject {
     TFrmCapital upper(ui);
     upper.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(upper.result(), int(QDialog::Accepted));
-    QVERIFY(upper.ToUpper);
+    QVERIFY(upper.Options.ToUpper);
 
     TFrmCapital lower(ui);
     lower.findChild<QRadioButton*>("RBtnLower")->click();
     QVERIFY(!lower.findChild<QRadioButton*>("RBtnUpper")->isChecked());
     lower.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(lower.result(), int(QDialog::Accepted));
-    QVERIFY(!lower.ToUpper);
+    QVERIFY(!lower.Options.ToUpper);
   }
 };
 

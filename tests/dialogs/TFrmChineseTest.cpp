@@ -25,8 +25,8 @@ W* Find(QDialog& d, const char* name) {
 }
 
 // What the dialog shows, as a choice, read from its controls.
-ChineseChoice Shown(QDialog& d) {
-  ChineseChoice shown;
+ChineseConversionOptions Shown(QDialog& d) {
+  ChineseConversionOptions shown;
   for (int i = 0; i < 4; ++i)
     if (Find<QRadioButton>(d, kRadios[i])->isChecked()) shown.conversion = static_cast<ChineseConversion>(i);
   shown.simplifiedFrom = static_cast<ChineseVariant>(Find<QComboBox>(d, "CmbSimplifiedFrom")->currentIndex());
@@ -40,7 +40,7 @@ ChineseChoice Shown(QDialog& d) {
   return shown;
 }
 
-bool Same(const ChineseChoice& a, const ChineseChoice& b) {
+bool Same(const ChineseConversionOptions& a, const ChineseConversionOptions& b) {
   return a.conversion == b.conversion && a.simplifiedFrom == b.simplifiedFrom && a.traditionalTo == b.traditionalTo &&
          a.pinyin.tone == b.pinyin.tone && a.pinyin.separator == b.pinyin.separator &&
          a.pinyin.capitalize == b.pinyin.capitalize && a.pinyin.initialsOnly == b.pinyin.initialsOnly &&
@@ -55,7 +55,7 @@ class TFrmChineseTest : public QObject {
  private slots:
   void opensWithItsCaptionsPlacesAndDefaults() {
     ScriptedInteraction ui;
-    TFrmChinese d(ui, ChineseChoice{});
+    TFrmChinese d(ui, ChineseConversionOptions{});
     QCOMPARE(d.windowTitle(), QStringLiteral("中文转换"));
     CheckPlaces(d);
     QCOMPARE(Find<QGroupBox>(d, "GroupBox1")->title(), QStringLiteral("转换方式"));
@@ -75,7 +75,7 @@ class TFrmChineseTest : public QObject {
     QVERIFY(Find<QCheckBox>(d, "ChbAsciiOnly")->isChecked());
     for (QComboBox* box : d.findChildren<QComboBox*>()) QVERIFY(!box->isEditable());
     // The defaults: 繁体 → 简体 通用, no tones, no separator, nothing checked.
-    QVERIFY(Same(Shown(d), ChineseChoice{}));
+    QVERIFY(Same(Shown(d), ChineseConversionOptions{}));
     QVERIFY(Find<QComboBox>(d, "CmbTone")->isEnabled());
     QCOMPARE(TabOrder(d, "RBtnToSimplified"),
              (QStringList{"RBtnToSimplified", "CmbSimplifiedFrom", "RBtnToTraditional", "CmbTraditionalTo",
@@ -86,20 +86,21 @@ class TFrmChineseTest : public QObject {
   // The dialog opens with the choices it is given, and OK hands over what it
   // shows; the same choices round trip for every conversion.
   void opensWithTheLastChoicesAndOkHandsThemOver() {
-    ChineseChoice pinyin;
+    ChineseConversionOptions pinyin;
     pinyin.conversion = ChineseConversion::ToPinyin;
     pinyin.simplifiedFrom = ChineseVariant::HongKong;
     pinyin.traditionalTo = ChineseVariant::Taiwan;
     pinyin.pinyin = {PinyinTone::Number, "_", true, false, false};
-    ChineseChoice initials = pinyin;
+    ChineseConversionOptions initials = pinyin;
     initials.pinyin = {PinyinTone::Mark, " ", false, true, true};
-    ChineseChoice halfWidth;
+    ChineseConversionOptions halfWidth;
     halfWidth.conversion = ChineseConversion::ToHalfWidth;
     halfWidth.halfWidthPunctuation = true;
-    ChineseChoice traditional;
+    ChineseConversionOptions traditional;
     traditional.conversion = ChineseConversion::ToTraditional;
     traditional.traditionalTo = ChineseVariant::HongKong;
-    for (const ChineseChoice& last : {pinyin, initials, halfWidth, traditional, ChineseChoice{}}) {
+    for (const ChineseConversionOptions& last :
+         {pinyin, initials, halfWidth, traditional, ChineseConversionOptions{}}) {
       ScriptedInteraction ui;
       TFrmChinese d(ui, last);
       QVERIFY(Same(Shown(d), last));
@@ -108,7 +109,7 @@ class TFrmChineseTest : public QObject {
       QVERIFY(Find<QCheckBox>(d, "ChbAsciiOnly")->isEnabled());
       Find<QPushButton>(d, "BtnOK")->click();
       QCOMPARE(d.result(), int(QDialog::Accepted));
-      QVERIFY(Same(d.Choice, last));
+      QVERIFY(Same(d.Options, last));
       QVERIFY(ui.messages.empty());
     }
   }
@@ -116,7 +117,7 @@ class TFrmChineseTest : public QObject {
   // Tone marks are no ASCII: with them, the box is off and hands over no.
   void toneMarksLeaveNoAsciiResult() {
     ScriptedInteraction ui;
-    TFrmChinese d(ui, ChineseChoice{});
+    TFrmChinese d(ui, ChineseConversionOptions{});
     auto* ascii = Find<QCheckBox>(d, "ChbAsciiOnly");
     Find<QComboBox>(d, "CmbTone")->setCurrentIndex(1);  // 符号
     QVERIFY(!ascii->isEnabled());
@@ -124,14 +125,14 @@ class TFrmChineseTest : public QObject {
     QVERIFY(ascii->isEnabled());
     Find<QCheckBox>(d, "ChbInitials")->setChecked(false);
     Find<QPushButton>(d, "BtnOK")->click();
-    QVERIFY(!d.Choice.pinyin.asciiOnly);
-    QCOMPARE(d.Choice.pinyin.tone, PinyinTone::Mark);
+    QVERIFY(!d.Options.pinyin.asciiOnly);
+    QCOMPARE(d.Options.pinyin.tone, PinyinTone::Mark);
   }
 
   // The options chosen reach the choice; initials only leave no tone to choose.
   void theOptionsChosenReachTheChoice() {
     ScriptedInteraction ui;
-    TFrmChinese d(ui, ChineseChoice{});
+    TFrmChinese d(ui, ChineseConversionOptions{});
     d.show();
     Find<QCheckBox>(d, "ChbPunctuation")->click();
     Find<QCheckBox>(d, "ChbInitials")->click();
@@ -140,10 +141,10 @@ class TFrmChineseTest : public QObject {
     variant->setFocus();
     QTest::keyClick(variant, Qt::Key_Down);
     Find<QPushButton>(d, "BtnOK")->click();
-    QCOMPARE(d.Choice.conversion, ChineseConversion::ToTraditional);
-    QCOMPARE(d.Choice.traditionalTo, ChineseVariant::Taiwan);
-    QVERIFY(d.Choice.pinyin.initialsOnly);
-    QVERIFY(d.Choice.halfWidthPunctuation);
+    QCOMPARE(d.Options.conversion, ChineseConversion::ToTraditional);
+    QCOMPARE(d.Options.traditionalTo, ChineseVariant::Taiwan);
+    QVERIFY(d.Options.pinyin.initialsOnly);
+    QVERIFY(d.Options.halfWidthPunctuation);
   }
 };
 

@@ -127,10 +127,10 @@ class TFrmDateTimeTest : public QObject {
       d.findChild<QPushButton*>("BtnOK")->click();
       QCOMPARE(d.result(), int(QDialog::Accepted));
       QVERIFY(ui.messages.empty());
-      QCOMPARE(d.Source, c.wantSource);
-      QCOMPARE(d.Format, c.format.toStdString());  // as typed, blanks included
-      QCOMPARE(d.Placement, c.wantPlacement);
-      QCOMPARE(d.NumberSameTimes, c.number);
+      QCOMPARE(d.Options.Source, c.wantSource);
+      QCOMPARE(d.Options.Format, c.format.toStdString());  // as typed, blanks included
+      QCOMPARE(d.Options.Placement, c.wantPlacement);
+      QCOMPARE(d.Options.NumberSameTimes, c.number);
     }
   }
 
@@ -172,8 +172,8 @@ class TFrmDateTimeTest : public QObject {
       QVERIFY(fallback->isEnabled());
       d.findChild<QPushButton*>("BtnOK")->click();
       QCOMPARE(d.result(), int(QDialog::Accepted));
-      QCOMPARE(d.Source, TimeSource::Taken);
-      QCOMPARE(d.Fallback, want);
+      QCOMPARE(d.Options.Source, TimeSource::Taken);
+      QCOMPARE(d.Options.Fallback, want);
       QVERIFY(ui.messages.empty());
     }
   }

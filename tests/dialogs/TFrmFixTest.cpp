@@ -70,8 +70,8 @@ class TFrmFixTest : public QObject {
     d.findChild<QLineEdit*>("TxtSuffix")->setText(suffix);
     d.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(QString::fromStdString(d.Prefix), wantPrefix);
-    QCOMPARE(QString::fromStdString(d.Suffix), wantSuffix);
+    QCOMPARE(QString::fromStdString(d.Options.Prefix), wantPrefix);
+    QCOMPARE(QString::fromStdString(d.Options.Suffix), wantSuffix);
     QVERIFY(ui.messages.empty());
   }
 };

@@ -60,9 +60,9 @@ class TFrmGarbledTest : public QObject {
       d.findChild<QCheckBox*>("ChbMisdecoded")->setChecked(c.misdecoded);
       d.findChild<QPushButton*>("BtnOK")->click();
       QCOMPARE(d.result(), int(QDialog::Accepted));
-      QCOMPARE(d.Encoding, c.encoding);
-      QCOMPARE(d.RepairInvalidBytes, c.invalid);
-      QCOMPARE(d.RepairMisdecoded, c.misdecoded);
+      QCOMPARE(d.Options.Encoding, c.encoding);
+      QCOMPARE(d.Options.RepairInvalidBytes, c.invalid);
+      QCOMPARE(d.Options.RepairMisdecoded, c.misdecoded);
       QVERIFY(ui.messages.empty());
     }
   }

@@ -117,11 +117,11 @@ class TFrmInsertDeleteTest : public QObject {
     QVERIFY(ui.messages.empty());
     QCOMPARE(d.result(), int(QDialog::Accepted));
     const bool deleting = way == "RBtnDelete";
-    QCOMPARE(d.Edit.deleting, deleting);
-    QCOMPARE(d.Edit.text, deleting ? std::string() : text.toStdString());
-    if (deleting) QCOMPARE(d.Edit.count, static_cast<std::size_t>(count.toInt()));
-    QCOMPARE(d.Edit.position, static_cast<std::size_t>(position.trimmed().toInt()));
-    QCOMPARE(d.Edit.fromEnd, from == "RBtnFromEnd");
+    QCOMPARE(d.Options.deleting, deleting);
+    QCOMPARE(d.Options.text, deleting ? std::string() : text.toStdString());
+    if (deleting) QCOMPARE(d.Options.count, static_cast<std::size_t>(count.toInt()));
+    QCOMPARE(d.Options.position, static_cast<std::size_t>(position.trimmed().toInt()));
+    QCOMPARE(d.Options.fromEnd, from == "RBtnFromEnd");
   }
 };
 

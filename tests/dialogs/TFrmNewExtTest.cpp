@@ -56,7 +56,7 @@ class TFrmNewExtTest : public QObject {
       d.findChild<QLineEdit*>("TxtExt")->setText(typed);
       d.findChild<QPushButton*>("BtnOK")->click();
       QCOMPARE(d.result(), int(QDialog::Accepted));
-      QCOMPARE(QString::fromStdString(d.Ext), typed);
+      QCOMPARE(QString::fromStdString(d.Options.Ext), typed);
       QVERIFY(ui.messages.empty());
     }
   }

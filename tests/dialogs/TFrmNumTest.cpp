@@ -75,12 +75,12 @@ class TFrmNumTest : public QObject {
     TFrmNum d(ui);
     d.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(d.NumStart, 1);
-    QCOMPARE(d.NumBit, 1);
-    QCOMPARE(d.NumInc, 1);
-    QCOMPARE(d.FileName1, std::string());
-    QCOMPARE(d.FileName2, std::string());
-    QCOMPARE(d.NumMode, 1);
+    QCOMPARE(d.Options.Start, 1);
+    QCOMPARE(d.Options.Digits, 1);
+    QCOMPARE(d.Options.Step, 1);
+    QCOMPARE(d.Options.Text1, std::string());
+    QCOMPARE(d.Options.Text2, std::string());
+    QCOMPARE(d.Options.Mode, 1);
     QVERIFY(ui.messages.empty());
   }
 
@@ -97,12 +97,12 @@ class TFrmNumTest : public QObject {
       d.findChild<QLineEdit*>("TxtNumInc")->setText("$FFFFFFFF");
       d.findChild<QPushButton*>("BtnOK")->click();
       QCOMPARE(d.result(), int(QDialog::Accepted));
-      QCOMPARE(d.NumMode, mode);
-      QCOMPARE(d.NumStart, 16);
-      QCOMPARE(d.NumBit, 20);
-      QCOMPARE(d.NumInc, -1);
-      QCOMPARE(d.FileName1, std::string(" 照片 "));
-      QCOMPARE(d.FileName2, std::string("\t\\:*"));
+      QCOMPARE(d.Options.Mode, mode);
+      QCOMPARE(d.Options.Start, 16);
+      QCOMPARE(d.Options.Digits, 20);
+      QCOMPARE(d.Options.Step, -1);
+      QCOMPARE(d.Options.Text1, std::string(" 照片 "));
+      QCOMPARE(d.Options.Text2, std::string("\t\\:*"));
     }
   }
 

@@ -45,16 +45,16 @@ class TFrmReplaceTest : public QObject {
     d.findChild<QLineEdit*>("TxtNew")->setText(longText);
     d.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(d.OldText, std::string(" 照片 "));
-    QCOMPARE(d.NewText, longText.toStdString());  // no length limit
-    QVERIFY(d.IgnoreCase);
+    QCOMPARE(d.Options.Search, std::string(" 照片 "));
+    QCOMPARE(d.Options.Replacement, longText.toStdString());  // no length limit
+    QVERIFY(d.Options.IgnoreCase);
 
     TFrmReplace unchecked(ui);
     unchecked.findChild<QCheckBox*>("ChbIgnoreCase")->setChecked(false);
     unchecked.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(unchecked.result(), int(QDialog::Accepted));
-    QVERIFY(unchecked.OldText.empty());  // an empty search text is accepted
-    QVERIFY(!unchecked.IgnoreCase);
+    QVERIFY(unchecked.Options.Search.empty());  // an empty search text is accepted
+    QVERIFY(!unchecked.Options.IgnoreCase);
     QVERIFY(ui.messages.empty());
   }
 
@@ -62,7 +62,7 @@ class TFrmReplaceTest : public QObject {
   void theRegexBoxShowsTheCallersChoice() {
     ScriptedInteraction ui;
     TFrmReplace d(ui);
-    d.UseRegex = true;
+    d.Options.UseRegex = true;
     d.show();
     auto* regex = d.findChild<QCheckBox*>("ChbRegex");
     QVERIFY(regex->isChecked());
@@ -70,17 +70,17 @@ class TFrmReplaceTest : public QObject {
     d.findChild<QLineEdit*>("TxtNew")->setText("照片$1");
     d.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QVERIFY(d.UseRegex);
-    QCOMPARE(d.OldText, std::string("IMG_(\\d+)"));
+    QVERIFY(d.Options.UseRegex);
+    QCOMPARE(d.Options.Search, std::string("IMG_(\\d+)"));
 
     TFrmReplace plain(ui);
-    plain.UseRegex = true;
+    plain.Options.UseRegex = true;
     plain.show();
     plain.findChild<QCheckBox*>("ChbRegex")->setChecked(false);
     plain.findChild<QLineEdit*>("TxtOld")->setText("(");  // a plain text: no expression to check
     plain.findChild<QPushButton*>("BtnOK")->click();
     QCOMPARE(plain.result(), int(QDialog::Accepted));
-    QVERIFY(!plain.UseRegex);
+    QVERIFY(!plain.Options.UseRegex);
     QVERIFY(ui.messages.empty());
   }
 
@@ -109,7 +109,7 @@ class TFrmReplaceTest : public QObject {
     QFETCH(int, cursor);
     ScriptedInteraction ui;
     TFrmReplace d(ui);
-    d.UseRegex = true;
+    d.Options.UseRegex = true;
     d.show();
     QVERIFY(QTest::qWaitForWindowActive(&d));
     d.findChild<QLineEdit*>("TxtOld")->setText(search);

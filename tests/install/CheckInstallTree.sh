@@ -74,7 +74,11 @@ for row in "${expected[@]}"; do
         fail "$path does not lead to the program" ;;
     entry | action)
       [ -f "$file" ] || { fail "$path missing"; continue; }
-      grep -qxF "Exec=$prefix/bin/quenlo-rename %F" "$file" || fail "$path does not start the installed program"
+      # The menu entry opens files with the program; an action hands over its
+      # selection, each file or folder to be renamed itself.
+      exec_line="Exec=$prefix/bin/quenlo-rename %F"
+      [ "$kind" = action ] && exec_line="Exec=$prefix/bin/quenlo-rename --items %F"
+      grep -qxF "$exec_line" "$file" || fail "$path does not start the installed program"
       grep -qxF "Icon=quenlo-rename" "$file" || fail "$path names no icon"
       if [ "$kind" = action ]; then
         [ -x "$file" ] || fail "$path is not executable, so the file manager ignores it"
@@ -86,19 +90,19 @@ for row in "${expected[@]}"; do
     dde)
       desktop-file-validate "$file" || fail "desktop-file-validate $path"
       [ "$(value "$file" "Desktop Entry" Name)" = "$caption" ] || fail "$path lacks its caption"
-      [ "$(value "$file" "Desktop Entry" Exec)" = "$program %F" ] || fail "$path does not start the installed program"
+      [ "$(value "$file" "Desktop Entry" Exec)" = "$program --items %F" ] || fail "$path does not start the installed program"
       [ "$(value "$file" "Desktop Entry" X-DFM-MenuTypes)" = "SingleFile;SingleDir;MultiFileDirs;" ] ||
         fail "$path is not offered for files and folders" ;;
     nemo)
       [ "$(head -n1 "$file")" = "[Nemo Action]" ] || fail "$path is no Nemo action"
-      for pair in "Name=$caption" "Exec=$program %F" "Selection=notnone" "Extensions=any;" "Icon-Name=quenlo-rename"; do
+      for pair in "Name=$caption" "Exec=$program --items %F" "Selection=notnone" "Extensions=any;" "Icon-Name=quenlo-rename"; do
         [ "$(value "$file" "Nemo Action" "${pair%%=*}")" = "${pair#*=}" ] || fail "$path lacks $pair"
       done ;;
     fma)
       validate_except "$file" 'value "Action" for key "Type"|key "(Tooltip|Profiles)" in group "Desktop Entry"'
       [ "$(value "$file" "Desktop Entry" Name)" = "$caption" ] || fail "$path lacks its caption"
       profile="$(value "$file" "Desktop Entry" Profiles)"
-      [ "$(value "$file" "X-Action-Profile ${profile%;}" Exec)" = "$program %F" ] ||
+      [ "$(value "$file" "X-Action-Profile ${profile%;}" Exec)" = "$program --items %F" ] ||
         fail "$path does not start the installed program"
       [ "$(value "$file" "X-Action-Profile ${profile%;}" MimeTypes)" = "all/all;" ] ||
         fail "$path is not offered for files and folders" ;;
@@ -107,7 +111,7 @@ for row in "${expected[@]}"; do
       sh -n "$file" || fail "the GNOME Files script is no valid shell script"
       # Run with a stand-in program, it hands the selection over as it is.
       sed "s|'$program'|printf '%s\\n'|" "$file" >"$work/script"
-      [ "$(cd "$work" && sh "$work/script" "a b.txt" "it's")" = "$(printf 'a b.txt\nit'"'"'s')" ] ||
+      [ "$(cd "$work" && sh "$work/script" "a b.txt" "it's")" = "$(printf -- '--items\na b.txt\nit'"'"'s')" ] ||
         fail "the GNOME Files script does not hand the selection over"
       rm -f "$work/script" ;;
     file)

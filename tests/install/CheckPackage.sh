@@ -53,10 +53,14 @@ done
 # The menu entry and the actions start the program where the package puts it;
 # dpkg removes them with the package.
 dpkg-deb -x "$deb" "$work/root"
-for entry in applications/quenlo-rename.desktop kio/servicemenus/quenlo-rename.desktop \
+# The menu entry opens files with the program; the file managers' actions
+# hand over their selection, each file or folder to be renamed itself.
+grep -qxF "Exec=/usr/bin/quenlo-rename %F" "$work/root/usr/share/applications/quenlo-rename.desktop" ||
+  fail "the packaged menu entry does not start /usr/bin/quenlo-rename"
+for entry in kio/servicemenus/quenlo-rename.desktop \
   deepin/dde-file-manager/oem-menuextensions/quenlo-rename.desktop nemo/actions/quenlo-rename.nemo_action \
   file-manager/actions/quenlo-rename.desktop; do
-  grep -qxF "Exec=/usr/bin/quenlo-rename %F" "$work/root/usr/share/$entry" ||
+  grep -qxF "Exec=/usr/bin/quenlo-rename --items %F" "$work/root/usr/share/$entry" ||
     fail "the packaged $entry does not start /usr/bin/quenlo-rename"
 done
 

@@ -46,9 +46,7 @@ struct RunFixture {
   // Lists all of files/, every folder below it as an entry of its own before
   // what it holds, as the add-folder command does with all boxes checked.
   void TakeTree(quenlo::RenameList& list) {
-    const quenlo::PathIntake intake =
-        quenlo::TakeInPaths({dir.Path("files")}, "", {.Subfolders = true, .Folders = true, .Hidden = true});
-    list.AddPaths(intake.Paths);
+    quenlo::TakeInPaths(list, {dir.Path("files")}, "", {.Subfolders = true, .Folders = true, .Hidden = true});
   }
   // Plans the new name (with its extension) of the entry of files/ + name.
   void PlanName(quenlo::RenameList& list, const std::string& name, const std::string& newName) const {

@@ -34,13 +34,15 @@ class ScriptedInteraction : public quenlo::Interaction {
   std::deque<bool> answers;
   std::deque<QStringList> picks;
   std::deque<QString> folderPicks;
+  std::deque<QString> filePicks;  // for the dialogs of one file to read or to write
   std::deque<std::function<int(QDialog&)>> dialogs;
 
   std::vector<Shown> messages;
   std::vector<Asked> questions;
   std::vector<std::pair<QString, QString>> fileManagerCalls;  // folder, file
   std::vector<QString> openedUrls;
-  std::vector<QString> folderPickStarts;  // where each folder picker opened
+  std::vector<QString> folderPickStarts;     // where each folder picker opened
+  std::vector<QStringList> filePickFilters;  // the name filters each file dialog offered
   std::vector<Painted> paints;
   int unscripted = 0;
   // The steady clock: it stands still, so that long work never offers its
@@ -58,6 +60,14 @@ class ScriptedInteraction : public quenlo::Interaction {
   QString PickFolder(QWidget*, const QString& start) override {
     folderPickStarts.push_back(start);
     return Take(folderPicks, QString());
+  }
+  QString PickOpenFile(QWidget*, const QString&, const QStringList& filters) override {
+    filePickFilters.push_back(filters);
+    return Take(filePicks, QString());
+  }
+  QString PickSaveFile(QWidget*, const QString&, const QStringList& filters) override {
+    filePickFilters.push_back(filters);
+    return Take(filePicks, QString());
   }
   int Run(QDialog& dialog) override {
     if (dialogs.empty()) {

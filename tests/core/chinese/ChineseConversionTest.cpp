@@ -28,8 +28,8 @@ namespace {
 using Conv = ChineseConversion;
 using Variant = ChineseVariant;
 
-ChineseChoice Choose(Conv conversion, Variant variant = Variant::Common) {
-  ChineseChoice choice;
+ChineseConversionOptions Choose(Conv conversion, Variant variant = Variant::Common) {
+  ChineseConversionOptions choice;
   choice.conversion = conversion;
   choice.simplifiedFrom = choice.traditionalTo = variant;
   return choice;
@@ -37,12 +37,13 @@ ChineseChoice Choose(Conv conversion, Variant variant = Variant::Common) {
 
 // The planned names after the rule, one entry per name, each with ext.
 // kept, when given, hears how many entries kept their names as unsound.
-std::vector<std::string> Applied(ChineseData& data, const ChineseChoice& choice, const std::vector<std::string>& names,
-                                 const std::string& ext = ".txt", std::size_t* kept = nullptr) {
+std::vector<std::string> Applied(ChineseData& data, const ChineseConversionOptions& choice,
+                                 const std::vector<std::string>& names, const std::string& ext = ".txt",
+                                 std::size_t* kept = nullptr) {
   RenameList list;
   for (const std::string& name : names) list.Append({"old", ".old", name, ext, "", SharedText("/p/")});
-  const ChineseConversionOutcome outcome = ApplyChineseConversion(list, data, choice);
-  if (kept) *kept = outcome.Unsound;
+  const std::size_t keptHere = ApplyChineseConversion(list, choice, data).Kept;
+  if (kept) *kept = keptHere;
   std::vector<std::string> result;
   for (std::size_t i = 0; i < list.Count(); ++i) {
     EXPECT_EQ(list.EntryAt(i).NewExt, ext);
@@ -102,7 +103,7 @@ TEST(ChineseScriptTest, ConvertsPhraseByPhraseAndTwiceGivesWhatOnceGives) {
   ChineseData data;
   for (const ScriptCase& c : kScriptCases) {
     SCOPED_TRACE(c.name);
-    const ChineseChoice choice = Choose(c.conversion, c.variant);
+    const ChineseConversionOptions choice = Choose(c.conversion, c.variant);
     const std::vector<std::string> once = Applied(data, choice, {c.name});
     EXPECT_EQ(once[0], c.want);
     EXPECT_EQ(Applied(data, choice, once)[0], c.want);
@@ -213,7 +214,7 @@ TEST(ChineseHalfWidthTest, FullWidthFormsBecomeAsciiExceptTheSolidus) {
   ChineseData data;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ChineseChoice choice = Choose(Conv::ToHalfWidth);
+    ChineseConversionOptions choice = Choose(Conv::ToHalfWidth);
     choice.halfWidthPunctuation = c.punctuation;
     const std::vector<std::string> once = Applied(data, choice, {c.name});
     EXPECT_EQ(once[0], c.want);
@@ -227,13 +228,13 @@ TEST(ChineseHalfWidthTest, FullWidthFormsBecomeAsciiExceptTheSolidus) {
 TEST(ChineseConversionListTest, NeverMakesANameWorse) {
   TestDir dir;
   ChineseData data(WritePinyinTables(dir, "rime", {"中\tzhong\t1\n", "中\tzhong1\t1\n", "", ""}));
-  ChineseChoice halfWidth = Choose(Conv::ToHalfWidth);
+  ChineseConversionOptions halfWidth = Choose(Conv::ToHalfWidth);
   std::size_t kept = 0;
   EXPECT_EQ(Applied(data, halfWidth, {"．．", "．", "ＯＫ", "．ｂａｓｈｒｃ"}, "", &kept),
             (std::vector<std::string>{"．．", "．", "OK", ".bashrc"}));
   EXPECT_EQ(kept, 2u);
 
-  ChineseChoice pinyin = Choose(Conv::ToPinyin);
+  ChineseConversionOptions pinyin = Choose(Conv::ToPinyin);
   std::string long80;  // 240 bytes; its pinyin would take 400
   for (int i = 0; i < 80; ++i) long80 += "中";
   const std::string gbkThenTraditional = "\xC9\xCF\xBA\xA3頭髮";  // 上海 in GBK
@@ -251,20 +252,23 @@ TEST(ChineseConversionListTest, ANameThatCannotBecomeAsciiKeepsItsName) {
   TestDir dir;
   ChineseData data(WritePinyinTables(
       dir, "rime", {"中\tzhong\t1\n文\twen\t1\n", "", "", "\t0x4E2D: \"zhōng\",\n\t0x6587: \"wén\",\n"}));
-  ChineseChoice pinyin = Choose(Conv::ToPinyin);
+  ChineseConversionOptions pinyin = Choose(Conv::ToPinyin);
   pinyin.pinyin.separator = " ";
   RenameList list;
   for (const char* name : {"中文（一）", "Café中文", "中鿯文", "Crème", "IMG_01"})
     list.Append({name, "", name, ".jpg", "", SharedText("/p/")});
-  const ChineseConversionOutcome outcome = ApplyChineseConversion(list, data, pinyin);
+  const RuleOutcome outcome = ApplyChineseConversion(list, pinyin, data);
   EXPECT_EQ(list.EntryAt(0).NewName, "中文（一）");  // 一 has no reading in these tables
   EXPECT_EQ(list.EntryAt(1).NewName, "Café中文");
   EXPECT_EQ(list.EntryAt(2).NewName, "中鿯文");
-  EXPECT_EQ(outcome.NotAscii, 4u);
-  EXPECT_EQ(outcome.NotAsciiChars, U"一é鿯è");
-  EXPECT_EQ(outcome.Unsound, 0u);
+  ASSERT_EQ(outcome.Counts.size(), 1u);
+  EXPECT_EQ(outcome.Counts[0].Count, 4u);
+  std::vector<std::string> chars;
+  for (const auto& [pos, c] : outcome.Counts[0].Items) chars.push_back(c);
+  EXPECT_EQ(chars, (std::vector<std::string>{"一", "é", "鿯", "è"}));
+  EXPECT_EQ(outcome.Kept, 0u);
   pinyin.pinyin.asciiOnly = false;
-  EXPECT_EQ(ApplyChineseConversion(list, data, pinyin).NotAscii, 0u);
+  EXPECT_TRUE(ApplyChineseConversion(list, pinyin, data).Counts.empty());
   EXPECT_EQ(list.EntryAt(0).NewName, "zhong wen（一）");
   EXPECT_EQ(list.EntryAt(1).NewName, "Cafézhong wen");
 }
@@ -277,7 +281,7 @@ TEST(ChineseConversionListTest, RewritesOnlyThePlannedNames) {
   list.Append({"頭髮", ".ＴＸＴ", "頭髮", ".ＴＸＴ", "失败", SharedText("/照片/")});
   list.Append({"a", "", "發展報告", ".發", "", SharedText("/照片/")});
   list.SetSelected(1, true);
-  ApplyChineseConversion(list, data, Choose(Conv::ToSimplified));
+  ApplyChineseConversion(list, Choose(Conv::ToSimplified), data);
   EXPECT_EQ(list.EntryAt(0).NewName + list.EntryAt(0).NewExt, "头发.ＴＸＴ");
   EXPECT_EQ(list.EntryAt(1).NewName + list.EntryAt(1).NewExt, "发展报告.發");
   EXPECT_EQ(list.EntryAt(0).OldName + list.EntryAt(0).OldExt, "頭髮.ＴＸＴ");
@@ -305,7 +309,7 @@ TEST(ChineseConversionListTest, ALongListConvertsAsEachNameAlone) {
   const std::thread::id caller = std::this_thread::get_id();
   std::size_t last = 0;
   int steps = 0;
-  ApplyChineseConversion(list, data, Choose(Conv::ToSimplified), [&](std::size_t done, std::size_t total) {
+  ApplyChineseConversion(list, Choose(Conv::ToSimplified), data, [&](std::size_t done, std::size_t total) {
     EXPECT_EQ(std::this_thread::get_id(), caller);
     EXPECT_EQ(total, 5000u);
     EXPECT_GE(done, last);
@@ -391,7 +395,7 @@ TEST(ChineseDataTest, MissingOrDamagedDataIsNamedAndChangesNothing) {
   dir.Touch("rime/pinyin_dict.go", "\t0x4E2D: \"zhōng,zhòng\",\n");
   struct Case {
     ChineseDataFolders folders;
-    ChineseChoice choice;
+    ChineseConversionOptions choice;
     std::string path, reason;  // no reason: missing
   };
   const std::string damaged = "文件已损坏或格式不对";
@@ -412,7 +416,7 @@ TEST(ChineseDataTest, MissingOrDamagedDataIsNamedAndChangesNothing) {
     RenameList list;
     list.Append({"頭髮", "", "頭髮", "", "", SharedText("/p/")});
     try {
-      ApplyChineseConversion(list, data, c.choice);
+      ApplyChineseConversion(list, c.choice, data);
       ADD_FAILURE() << "no error";
     } catch (const ChineseDataError& error) {
       EXPECT_EQ(error.Path(), c.path);
@@ -443,7 +447,7 @@ TEST(ChineseConversionRunTest, ATraditionalNameIsConvertedRenamedAndUndone) {
   RenameList list;
   list.AddFiles({f.dir.Touch("files/" + traditional, "content")});
   ChineseData data;
-  ApplyChineseConversion(list, data, Choose(Conv::ToSimplified, Variant::Taiwan));
+  ApplyChineseConversion(list, Choose(Conv::ToSimplified, Variant::Taiwan), data);
   ASSERT_EQ(list.EntryAt(0).NewName + list.EntryAt(0).NewExt, "头发护理_软件发展.txt");
 
   const RunFixture::RoundTrip trip = f.RunAndUndo(list);

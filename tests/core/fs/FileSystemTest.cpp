@@ -121,6 +121,27 @@ TEST(FileSystemTest, ForEachLinePassesOverLinesLongerThanTheLimit) {
   EXPECT_EQ(lines, (std::vector<std::string>{"0123456789", "ok", "0123456789", ""}));
 }
 
+// A line of exactly the limit is one line also when its carriage return ends
+// one read and its line feed starts the next. The return falls just before
+// 1 MiB, so that reads of any power of two up to that size split the pair.
+TEST(FileSystemTest, ForEachLineTakesALineOfTheLimitWhoseEndIsSplitBetweenReads) {
+  constexpr std::size_t kLimit = 32 * 1024;
+  constexpr std::size_t kReturnAt = (std::size_t{1} << 20) - 1;
+  std::string text;
+  while (text.size() + 100 <= kReturnAt - kLimit) text += std::string(99, 'f') + "\n";
+  text += std::string(kReturnAt - kLimit - text.size() - 1, 'g') + "\n";
+  const std::string line(kLimit, 'x');
+  text += line + "\r\nend";
+  ASSERT_EQ(text.find('\r'), kReturnAt);
+  TestDir dir;
+  std::vector<std::string> lines;
+  EXPECT_EQ(fs::ForEachLine(dir.Touch("f", text), kLimit, 1 << 30, [&](std::string_view l) { lines.emplace_back(l); }),
+            0);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], line);
+  EXPECT_EQ(lines.back(), "end");
+}
+
 // A hole of a sparse file reads as zeros that are not stored: it is never
 // read, and the line it falls into is passed over like a line too long; the
 // lines around it are read. Only the few blocks that hold data are read.

@@ -54,17 +54,26 @@ struct Tree {
   }
 };
 
-// The paths an intake lists, a folder's with a "/" after it, and the paths it
-// refused.
-std::vector<std::string> Listed(const PathIntake& intake) {
-  std::vector<std::string> paths;
-  for (const ListedPath& p : intake.Paths) paths.push_back(p.Path + (p.IsFolder ? "/" : ""));
-  return paths;
-}
-std::vector<std::string> RefusedPaths(const PathIntake& intake) {
-  std::vector<std::string> paths;
-  for (const RefusedPath& r : intake.Refused) paths.push_back(r.Path);
-  return paths;
+// What taking in paths into an empty list lists, a folder's path with a "/"
+// after it, and what it refused.
+struct Taken {
+  std::vector<std::string> listed;
+  std::vector<RefusedPath> refused;
+
+  std::vector<std::string> RefusedPaths() const {
+    std::vector<std::string> paths;
+    for (const RefusedPath& r : refused) paths.push_back(r.Path);
+    return paths;
+  }
+};
+
+Taken TakeIn(const std::vector<std::string>& paths, const std::string& currentFolder,
+             const FolderOptions& options = {}) {
+  RenameList list;
+  Taken taken{{}, TakeInPaths(list, paths, currentFolder, options)};
+  for (std::size_t i = 0; i < list.Count(); ++i)
+    taken.listed.push_back(list.EntryAt(i).OldFullPath() + (list.EntryAt(i).IsFolder ? "/" : ""));
+  return taken;
 }
 
 struct IntakeCase {
@@ -111,6 +120,11 @@ const IntakeCase kIntakeCases[] = {
      "",
      {"@/elsewhere/target.txt"},
      {"@/only"}},
+    {"every_folder_that_adds_nothing_is_refused_also_after_others_added_files",
+     {"@/top/a.txt", "@/only", "@/elsewhere", "@/only"},
+     "",
+     {"@/top/a.txt", "@/elsewhere/target.txt"},
+     {"@/only", "@/only"}},
     {"an_empty_argument_is_refused", {""}, "@", {}, {""}},
 };
 
@@ -119,9 +133,9 @@ class TakeInPathsTest : public testing::TestWithParam<IntakeCase> {};
 TEST_P(TakeInPathsTest, SortsPathsIntoFilesAndRefusals) {
   const IntakeCase& c = GetParam();
   Tree tree;
-  const PathIntake intake = TakeInPaths(tree.At(c.given), tree.At(c.currentFolder));
-  EXPECT_EQ(Listed(intake), tree.At(c.files));
-  EXPECT_EQ(RefusedPaths(intake), tree.At(c.refused));
+  const Taken intake = TakeIn(tree.At(c.given), tree.At(c.currentFolder));
+  EXPECT_EQ(intake.listed, tree.At(c.files));
+  EXPECT_EQ(intake.RefusedPaths(), tree.At(c.refused));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TakeInPathsTest, testing::ValuesIn(kIntakeCases),
@@ -136,14 +150,29 @@ TEST(TakeInPathsTest, AFolderAddsItsFilesSortedAsTheColumnSortOrdersNames) {
     dir.Touch("photos/" + name);
   dir.Touch("photos/.thumbs/x.jpg");
   dir.Touch("photos/.directory");
-  const PathIntake intake = TakeInPaths({dir.Path("photos")}, "");
+  const Taken intake = TakeIn({dir.Path("photos")}, "");
   std::vector<std::string> names;
-  for (const ListedPath& path : intake.Paths) names.push_back(path.Path.substr(dir.Path("photos/").size()));
+  for (const std::string& path : intake.listed) names.push_back(path.substr(dir.Path("photos/").size()));
   // Digits before letters and numbers as text; "_" after every letter; a-z
   // counted as A-Z; Chinese after ASCII; a byte of no valid UTF-8 last.
   EXPECT_EQ(names, (std::vector<std::string>{"10.txt", "9.txt", "ab.txt", "a_b.txt", "IMG 2.JPG", "img1.jpg", "Zebra",
                                              "照片.jpg", kGbkName}));
-  EXPECT_TRUE(intake.Refused.empty());
+  EXPECT_TRUE(intake.refused.empty());
+}
+
+// A selection in a file manager: each path is the thing to rename, so a
+// folder is one entry with nothing of what it holds, a link is the link
+// (whatever it leads to, or nowhere), and a folder that is empty is listed too.
+TEST(TakeInPathsTest, EachPathItselfIsListedAsAFileManagerSelectionMeansIt) {
+  Tree tree;
+  tree.dir.MakeFolder("empty");
+  const Taken intake =
+      TakeIn(tree.At(std::vector<std::string>{"@/top/sub", "top/a.txt", "@/top/sublink", "@/top/dangling.txt",
+                                              "@/empty/", "@/top/missing.txt", "@/top/sub"}),
+             tree.At("@"), {.Subfolders = true, .Itself = true});
+  EXPECT_EQ(intake.listed, tree.At(std::vector<std::string>{"@/top/sub/", "@/top/a.txt", "@/top/sublink",
+                                                            "@/top/dangling.txt", "@/empty/"}));
+  EXPECT_EQ(intake.RefusedPaths(), tree.At(std::vector<std::string>{"@/top/missing.txt"}));
 }
 
 struct FaultCase {
@@ -172,11 +201,11 @@ TEST_P(UnreadablePathTest, IsRefusedWholeAndTheOthersStillAdded) {
   dir.Touch("b.txt");
   Symlink(dir.Path("real/locked"), dir.Path("locked"));
   const ScopedFault fault(c.call, c.pathPart, c.error);
-  const PathIntake intake = TakeInPaths({dir.Path("locked"), dir.Path("b.txt")}, "");
-  EXPECT_EQ(Listed(intake), std::vector<std::string>{dir.Path("b.txt")});
-  ASSERT_EQ(intake.Refused.size(), 1u);
-  EXPECT_NE(intake.Refused[0].Path.find("locked"), std::string::npos) << intake.Refused[0].Path;
-  EXPECT_EQ(intake.Refused[0].Error, c.error);
+  const Taken intake = TakeIn({dir.Path("locked"), dir.Path("b.txt")}, "");
+  EXPECT_EQ(intake.listed, std::vector<std::string>{dir.Path("b.txt")});
+  ASSERT_EQ(intake.refused.size(), 1u);
+  EXPECT_NE(intake.refused[0].Path.find("locked"), std::string::npos) << intake.refused[0].Path;
+  EXPECT_EQ(intake.refused[0].Error, c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadablePathTest, testing::ValuesIn(kUnreadableCases),
@@ -194,10 +223,10 @@ struct Library {
     dir.MakeFolder("lib/e");
   }
   std::vector<std::string> Walk(const FolderOptions& options, std::vector<std::string>* refused = nullptr) const {
-    const PathIntake intake = TakeInPaths({dir.Path("lib")}, "", options);
+    const Taken intake = TakeIn({dir.Path("lib")}, "", options);
     std::vector<std::string> names;
-    for (const std::string& path : Listed(intake)) names.push_back(path.substr(dir.Path("lib/").size()));
-    if (refused) *refused = RefusedPaths(intake);
+    for (const std::string& path : intake.listed) names.push_back(path.substr(dir.Path("lib/").size()));
+    if (refused) *refused = intake.RefusedPaths();
     return names;
   }
 };
@@ -250,10 +279,10 @@ TEST(FolderWalkTest, NeverFollowsALink) {
   Symlink(dir.Path("elsewhere"), dir.Path("top/elsewhere"));
   Symlink("../../elsewhere/target.txt", dir.Path("top/sub/link.txt"));
   Symlink("nowhere", dir.Path("top/sub/dangling"));
-  const PathIntake intake = TakeInPaths({dir.Path("top")}, "", {.Subfolders = true, .Folders = true});
-  EXPECT_EQ(Listed(intake), (std::vector<std::string>{dir.Path("top/sub/"), dir.Path("top/sub/a.txt"),
-                                                      dir.Path("top/sub/dangling"), dir.Path("top/sub/link.txt")}));
-  EXPECT_TRUE(intake.Refused.empty());
+  const Taken intake = TakeIn({dir.Path("top")}, "", {.Subfolders = true, .Folders = true});
+  EXPECT_EQ(intake.listed, (std::vector<std::string>{dir.Path("top/sub/"), dir.Path("top/sub/a.txt"),
+                                                     dir.Path("top/sub/dangling"), dir.Path("top/sub/link.txt")}));
+  EXPECT_TRUE(intake.refused.empty());
 }
 
 TEST(FolderWalkTest, HasNoDepthLimit) {
@@ -261,8 +290,8 @@ TEST(FolderWalkTest, HasNoDepthLimit) {
   std::string deep = "top";
   for (int level = 0; level < 200; ++level) deep += "/d";
   dir.Touch(deep + "/bottom.txt");
-  const PathIntake intake = TakeInPaths({dir.Path("top")}, "", {.Subfolders = true});
-  EXPECT_EQ(Listed(intake), std::vector<std::string>{dir.Path(deep + "/bottom.txt")});
+  const Taken intake = TakeIn({dir.Path("top")}, "", {.Subfolders = true});
+  EXPECT_EQ(intake.listed, std::vector<std::string>{dir.Path(deep + "/bottom.txt")});
 }
 
 // We run as root, for whom permissions block nothing; the fault hook stands in
@@ -271,10 +300,10 @@ TEST(FolderWalkTest, HasNoDepthLimit) {
 TEST(FolderWalkTest, AFolderThatCannotBeReadIsReportedAndTheRestWalked) {
   const Library library;
   const ScopedFault fault(fs::Call::ListFolder, "/z", EACCES);
-  const PathIntake intake = TakeInPaths({library.dir.Path("lib")}, "", {.Subfolders = true, .Folders = true});
-  ASSERT_EQ(intake.Refused, (std::vector<RefusedPath>{{library.dir.Path("lib/z"), EACCES}}));
-  EXPECT_EQ(RefusalReason(intake.Refused[0]), "没有权限");
-  const std::vector<std::string> listed = Listed(intake);
+  const Taken intake = TakeIn({library.dir.Path("lib")}, "", {.Subfolders = true, .Folders = true});
+  ASSERT_EQ(intake.refused, (std::vector<RefusedPath>{{library.dir.Path("lib/z"), EACCES}}));
+  EXPECT_EQ(RefusalReason(intake.refused[0]), "没有权限");
+  const std::vector<std::string> listed = intake.listed;
   EXPECT_EQ(std::count(listed.begin(), listed.end(), library.dir.Path("lib/z/")), 1);
   EXPECT_EQ(std::count(listed.begin(), listed.end(), library.dir.Path("lib/z/1.txt")), 0);
   EXPECT_EQ(listed.back(), library.dir.Path("lib/歌手/專輯/cover.jpg"));
@@ -294,13 +323,13 @@ TEST(FolderWalkTest, StaysOnTheFileSystemOfTheFolder) {
   dir.Touch("top/usb/on-the-stick.txt");
   for (const FolderOptions options :
        {FolderOptions{.Subfolders = true, .Folders = true}, FolderOptions{.Folders = true}}) {
-    const PathIntake intake = TakeInPaths({dir.Path("top")}, "", options);
-    EXPECT_EQ(Listed(intake), std::vector<std::string>{dir.Path("top/a.txt")});
-    ASSERT_EQ(intake.Refused, (std::vector<RefusedPath>{{dir.Path("top/usb"), fs::kOtherFileSystem}}));
-    EXPECT_EQ(RefusalReason(intake.Refused[0]), "在另一个文件系统上");
+    const Taken intake = TakeIn({dir.Path("top")}, "", options);
+    EXPECT_EQ(intake.listed, std::vector<std::string>{dir.Path("top/a.txt")});
+    ASSERT_EQ(intake.refused, (std::vector<RefusedPath>{{dir.Path("top/usb"), fs::kOtherFileSystem}}));
+    EXPECT_EQ(RefusalReason(intake.refused[0]), "在另一个文件系统上");
   }
   // Handed over itself, the other disk is read.
-  EXPECT_EQ(Listed(TakeInPaths({mounted}, "")), std::vector<std::string>{dir.Path("top/usb/on-the-stick.txt")});
+  EXPECT_EQ(TakeIn({mounted}, "").listed, std::vector<std::string>{dir.Path("top/usb/on-the-stick.txt")});
 }
 
 TEST(FolderWalkTest, AFolderFromWhichNothingCouldBeAddedIsNamedWithWhy) {
@@ -309,13 +338,13 @@ TEST(FolderWalkTest, AFolderFromWhichNothingCouldBeAddedIsNamedWithWhy) {
   dir.Touch("only-hidden/.profile");
   dir.MakeFolder("empty");
   for (const char* folder : {"only-folders", "only-hidden", "empty"}) {
-    const PathIntake intake = TakeInPaths({dir.Path(folder)}, "");
-    EXPECT_TRUE(intake.Paths.empty()) << folder;
-    ASSERT_EQ(intake.Refused, (std::vector<RefusedPath>{{dir.Path(folder), 0}})) << folder;
-    EXPECT_EQ(RefusalReason(intake.Refused[0]), "没有可添加的文件");
+    const Taken intake = TakeIn({dir.Path(folder)}, "");
+    EXPECT_TRUE(intake.listed.empty()) << folder;
+    ASSERT_EQ(intake.refused, (std::vector<RefusedPath>{{dir.Path(folder), 0}})) << folder;
+    EXPECT_EQ(RefusalReason(intake.refused[0]), "没有可添加的文件");
   }
   // With what lies below, the folder adds something and is not named.
-  EXPECT_TRUE(TakeInPaths({dir.Path("only-folders")}, "", {.Subfolders = true}).Refused.empty());
+  EXPECT_TRUE(TakeIn({dir.Path("only-folders")}, "", {.Subfolders = true}).refused.empty());
   EXPECT_EQ(RefusalReason({dir.Path("gone"), ENOENT}), "文件或文件夹不存在");
 }
 
@@ -352,6 +381,7 @@ const UrlCase kUrlCases[] = {
     {"non_utf8_bytes_are_kept", "file:///tmp/%D6%d0%CE%C4.txt", "/tmp/" + kGbkName},
     {"utf8_left_unescaped", "file:///tmp/照片.jpg", "/tmp/照片.jpg"},
     {"another_host", "file://server/share/a.txt", std::nullopt},
+    {"a_host_that_only_starts_with_localhost", "file://localhost.example.com/home/u/a.txt", std::nullopt},
     {"another_scheme", "https://example.com/a.txt", std::nullopt},
     {"trash_of_the_desktop", "trash:/a.txt", std::nullopt},
     {"bad_escape", "file:///tmp/a%zz.txt", std::nullopt},

@@ -2,7 +2,10 @@
 
 #include "core/list/RenameList.h"
 
+using quenlo::PathInFolder;
+using quenlo::RenameEntry;
 using quenlo::RenameList;
+using quenlo::SharedText;
 using quenlo::SplitFilePath;
 
 namespace {
@@ -110,6 +113,41 @@ TEST(RenameListTest, NamesDifferingOnlyInLetterCaseAreEachListedAndRepeatsAreSki
   list.AddFiles({"/x/Photo.JPG", "/x/PHOTO.jpg", "/x/a.txt", "/x/photo.JPG", "/x/PHOTO.jpg", "/x/A.txt", "/x/b.txt"});
   EXPECT_EQ(OldPaths(list), (std::vector<std::string>{"/x/b.txt", "/x/a.txt", "/x/Photo.JPG", "/x/PHOTO.jpg",
                                                       "/x/photo.JPG", "/x/A.txt"}));
+}
+
+// Paths come in one at a time, appended, and in batches of a shared folder,
+// so that the index grows under each kind of adding; every path is found again
+// afterwards, whichever way it came, and none is listed twice.
+TEST(RenameListTest, EveryPathIsFoundAgainAfterTheIndexGrewUnderEachWayOfAdding) {
+  RenameList list;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 200; ++i) {
+    paths.push_back("/a/" + std::to_string(i) + ".txt");
+    list.AddFiles({paths.back()});
+  }
+  EXPECT_TRUE(list.IsListed("/a/0.txt"));  // the index is up to date from here on
+  for (int i = 0; i < 200; ++i) {
+    RenameEntry entry;
+    entry.OldName = entry.NewName = std::to_string(i);
+    entry.Location = SharedText("/b/");
+    list.Append(entry);
+    paths.push_back("/b/" + std::to_string(i));
+  }
+  const SharedText folder("/c/");
+  const std::vector<std::string> names = {"x.a.b", "x.a", "x", "sub"};
+  std::vector<PathInFolder> batch;
+  for (const std::string& name : names) batch.push_back({&folder, name, name == "sub"});
+  list.Reserve(list.Count() + batch.size());
+  list.AddPaths(batch);
+  list.AddPaths(batch);
+  for (const std::string& name : names) paths.push_back("/c/" + name);
+
+  list.AddFiles(paths);
+  EXPECT_EQ(OldPaths(list), paths);
+  EXPECT_EQ(list.EntryAt(400).OldExt, ".b");
+  EXPECT_TRUE(list.EntryAt(403).IsFolder);
+  for (const std::string& path : paths) EXPECT_TRUE(list.IsListed(path)) << path;
+  EXPECT_FALSE(list.IsListed("/c/x.a.b.c"));
 }
 
 TEST(RenameListTest, OnlyTheOldPathBlocksAndARemovedEntryFreesIt) {

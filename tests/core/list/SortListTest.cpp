@@ -159,4 +159,47 @@ TEST(SortListTest, EmptyAndSingleEntryListsStayAsTheyAre) {
   EXPECT_EQ(Fields(list, Column::OldName), (std::vector<std::string>{"only"}));
 }
 
+const CompareCase kNaturalCases[] = {
+    {"numbers_by_value", "IMG_2", "IMG_10", -1},
+    {"numbers_within_text", "a2b10", "a2b9", 1},
+    {"leading_zeros_equal_value_then_text", "a007", "a7", -1},  // equal numbers: the text decides
+    {"zero_before_one", "x0", "x1", -1},
+    {"long_numbers", "n12345678901234567890", "n9", 1},
+    {"number_before_letter", "10", "a", -1},
+    {"number_after_punctuation", "-", "1", -1},
+    {"letters_fold_as_before", "ab2", "AB10", -1},
+    {"chinese_numerals", "第二集", "第十集", -1},
+    {"chinese_ten_before_eleven", "第十集", "第十一集", -1},
+    {"chinese_eleven_before_hundred", "第十一集", "第一百集", -1},
+    {"chinese_hundred_and_five", "第一百零五章", "第一百一十章", -1},
+    {"chinese_digit_by_digit", "第一〇五话", "第九十九话", 1},
+    {"chinese_and_ascii_same_number", "第2季", "第二季", -1},  // equal numbers, then as text: 2 before 二
+    {"chinese_mixed_with_ascii", "第三部", "第10部", -1},
+    {"chinese_without_counter_as_text", "第十本", "第二本", 1},  // 二 before 十 in GBK order
+    {"all_counters", "第九期", "第十期", -1},
+    {"equal_text", "第3集a", "第3集A", 0},
+};
+
+class CompareNaturalTest : public testing::TestWithParam<CompareCase> {};
+
+TEST_P(CompareNaturalTest, OrdersNumbersByValue) {
+  const CompareCase& c = GetParam();
+  EXPECT_EQ(Sign(CompareNatural(c.a, c.b)), c.expected);
+  EXPECT_EQ(Sign(CompareNatural(c.b, c.a)), -c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CompareNaturalTest, testing::ValuesIn(kNaturalCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SortListTest, NaturalOrderSortsEpisodesAndNumbers) {
+  RenameList list;
+  Fill(list, {"第十一集", "ep10", "第二集", "第一百集", "ep2", "第十集", "ep02"});
+  SortList(list, Column::OldName, true, true);
+  EXPECT_EQ(Fields(list, Column::OldName),
+            (std::vector<std::string>{"ep02", "ep2", "ep10", "第二集", "第十集", "第十一集", "第一百集"}));
+  SortList(list, Column::OldName, false, true);
+  EXPECT_EQ(Fields(list, Column::OldName),
+            (std::vector<std::string>{"第一百集", "第十一集", "第十集", "第二集", "ep10", "ep2", "ep02"}));
+}
+
 }  // namespace

@@ -63,10 +63,10 @@ class DateTimeNamingTest : public ::testing::Test {
     list_.AddFiles({path});
     return path;
   }
-  DateTimeNamingOutcome Apply(TimePlacement placement = TimePlacement::Replace, bool numberSameTimes = true,
-                              const char* format = "yyyyMMdd_HHmmss") {
-    return ApplyDateTimeNames(list_, TimeSource::Taken, TakenFallback::NameThenModified, format, placement,
-                              numberSameTimes, {});
+  RuleOutcome Apply(TimePlacement placement = TimePlacement::Replace, bool numberSameTimes = true,
+                    const char* format = "yyyyMMdd_HHmmss") {
+    return ApplyDateTimeNames(list_,
+                              {TimeSource::Taken, TakenFallback::NameThenModified, format, placement, numberSameTimes});
   }
 
   const PinnedTimeZone china_{"CST-8"};
@@ -87,12 +87,12 @@ TEST_F(DateTimeNamingTest, TheTimeReplacesThePlannedNameOrGoesBeforeOrAfterIt) {
     Add("IMG_0002.txt", kEleven);
     list_.EntryAt(0).NewName = "plan";  // an earlier rule's name is what the time joins
     list_.EntryAt(0).NewExt = ".jpeg";
-    const DateTimeNamingOutcome outcome = Apply(c.placement);
+    const RuleOutcome outcome = Apply(c.placement);
     EXPECT_EQ(NewNames(list_), c.names);
     EXPECT_EQ(list_.EntryAt(0).NewExt, ".jpeg");
     EXPECT_EQ(list_.EntryAt(1).NewExt, ".txt");
     EXPECT_EQ(list_.EntryAt(0).OldName, "IMG_0001");
-    EXPECT_EQ(outcome.Unreadable + outcome.Unsound, 0u);
+    EXPECT_EQ(outcome.Unreadable + outcome.Kept, 0u);
   }
 }
 
@@ -102,8 +102,8 @@ TEST_F(DateTimeNamingTest, PhotosAreNamedByTheTimeTheyWereTakenAndVideosByTheirC
   list_.AddFiles({dir_.Path("IMG_0001.jpg"), dir_.Path("VID_0002.mp4")});
   Apply();
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{"20240501_102030", "20210615_163045"}));
-  ApplyDateTimeNames(list_, TimeSource::Modified, TakenFallback::NameThenModified, "yyyyMMdd_HHmmss",
-                     TimePlacement::Replace, true, {});
+  ApplyDateTimeNames(list_,
+                     {TimeSource::Modified, TakenFallback::Modified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{"20100501_102030", "20100501_102030"}));
 }
 
@@ -168,12 +168,12 @@ TEST_F(DateTimeNamingTest, EntriesWhoseFileGivesNoTimeKeepTheirPlannedNamesAndAr
   list_.AddFiles({dir_.Path("corrupt.jpg")});
   list_.EntryAt(1).NewName = "planned";
   std::vector<std::pair<std::size_t, std::size_t>> steps;
-  const DateTimeNamingOutcome outcome = ApplyDateTimeNames(
-      list_, TimeSource::Taken, TakenFallback::NameThenModified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true,
+  const RuleOutcome outcome = ApplyDateTimeNames(
+      list_, {TimeSource::Taken, TakenFallback::Modified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true},
       [&](std::size_t done, std::size_t total) { steps.emplace_back(done, total); });
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{"20100501_102030", "planned", "pipe", "corrupt"}));
   EXPECT_EQ(outcome.Unreadable, 3u);
-  EXPECT_EQ(outcome.Unsound, 0u);
+  EXPECT_EQ(outcome.Kept, 0u);
   EXPECT_EQ(steps, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(DateTimeNamingTest, AFolderIsNamedByItsModificationTime) {
   const std::string folder = dir_.MakeFolder("Trip.jpg");
   SetFileTimes(folder, kTen);
   list_.AddPaths({{folder.substr(0, folder.size() - 1), true}});
-  const DateTimeNamingOutcome outcome = Apply(TimePlacement::Before);
+  const RuleOutcome outcome = Apply(TimePlacement::Before);
   EXPECT_EQ(NewNames(list_), std::vector<std::string>{"20100501_102030Trip.jpg"});
   EXPECT_EQ(list_.EntryAt(0).NewExt, "");
   EXPECT_EQ(outcome.Unreadable, 0u);
@@ -199,14 +199,14 @@ TEST_F(DateTimeNamingTest, ANewNameThatWouldBeNoFileNameLeavesTheEntryAsItWas) {
   list_.EntryAt(0).NewName = fits;
   list_.EntryAt(1).NewName = fits;
   list_.EntryAt(2).NewName = fits + "n";
-  DateTimeNamingOutcome outcome = Apply(TimePlacement::After);
+  RuleOutcome outcome = Apply(TimePlacement::After);
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{fits + "20100501_102030", fits, fits + "n"}));
-  EXPECT_EQ(outcome.Unsound, 2u);
+  EXPECT_EQ(outcome.Kept, 2u);
   EXPECT_EQ(outcome.Unreadable, 0u);
 
   outcome = Apply(TimePlacement::Replace, true, "yyyy/MM/dd");
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{fits + "20100501_102030", fits, fits + "n"}));
-  EXPECT_EQ(outcome.Unsound, 3u);
+  EXPECT_EQ(outcome.Kept, 3u);
 }
 
 // Each entry is counted once, by where its time came from or why it kept its
@@ -220,21 +220,23 @@ TEST_F(DateTimeNamingTest, EntriesAreCountedByWhereTheirTimeCameFrom) {
   const struct {
     TakenFallback fallback;
     std::vector<std::string> names;
-    std::size_t byName, byModified, kept;
+    std::size_t byName, byModified, unchanged;
   } cases[] = {
-      {TakenFallback::NameThenModified, {"20240501_102030", "20240501_143012", "20100501_112030", "gone"}, 1, 1, 0},
-      {TakenFallback::Modified, {"20240501_102030", "20100501_102030", "20100501_112030", "gone"}, 0, 2, 0},
-      {TakenFallback::Keep, {"20240501_102030", "IMG_20240501_143012", "notes", "gone"}, 0, 0, 2},
+      {TakenFallback::NameThenModified, {"20240501_102030", "20240501_143012", "20100501_112030", "gone"}, 1, 1, 1},
+      {TakenFallback::Modified, {"20240501_102030", "20100501_102030", "20100501_112030", "gone"}, 0, 2, 1},
+      {TakenFallback::Keep, {"20240501_102030", "IMG_20240501_143012", "notes", "gone"}, 0, 0, 3},
   };
   for (const auto& c : cases) {
     ResetNewNames(list_);
-    const DateTimeNamingOutcome outcome =
-        ApplyDateTimeNames(list_, TimeSource::Taken, c.fallback, "yyyyMMdd_HHmmss", TimePlacement::Replace, true, {});
+    const RuleOutcome outcome =
+        ApplyDateTimeNames(list_, {TimeSource::Taken, c.fallback, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
     EXPECT_EQ(NewNames(list_), c.names);
-    EXPECT_EQ(outcome.ByTaken, 1u);
-    EXPECT_EQ(outcome.ByName, c.byName);
-    EXPECT_EQ(outcome.ByModified, c.byModified);
-    EXPECT_EQ(outcome.Kept, c.kept);
+    ASSERT_EQ(outcome.Counts.size(), 4u);
+    EXPECT_EQ(outcome.Counts[ByTaken].Count, 1u);
+    EXPECT_EQ(outcome.Counts[ByName].Count, c.byName);
+    EXPECT_EQ(outcome.Counts[ByModified].Count, c.byModified);
+    EXPECT_EQ(outcome.Counts[Unchanged].Count, c.unchanged);
+    EXPECT_EQ(outcome.Kept, 0u);
     EXPECT_EQ(outcome.Unreadable, 1u);
   }
 }
@@ -261,11 +263,11 @@ TEST(DateTimeNamingRunTest, APhoneFolderIsNamedRenamedAndUndone) {
   }
   RenameList list;
   for (const auto& [name, bytes] : before) list.AddFiles({folder + name});
-  const DateTimeNamingOutcome outcome = ApplyDateTimeNames(list, TimeSource::Taken, TakenFallback::NameThenModified,
-                                                           "yyyyMMdd_HHmmss", TimePlacement::Replace, true, {});
-  EXPECT_EQ(outcome.ByTaken, 3u);
-  EXPECT_EQ(outcome.ByName, 2u);  // the screenshot named .jpg is no picture: unreadable
-  EXPECT_EQ(outcome.ByModified, 1u);
+  const RuleOutcome outcome = ApplyDateTimeNames(
+      list, {TimeSource::Taken, TakenFallback::NameThenModified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
+  EXPECT_EQ(outcome.Counts[ByTaken].Count, 3u);
+  EXPECT_EQ(outcome.Counts[ByName].Count, 2u);  // the screenshot named .jpg is no picture: unreadable
+  EXPECT_EQ(outcome.Counts[ByModified].Count, 1u);
   EXPECT_EQ(outcome.Unreadable, 1u);
 
   constexpr std::time_t kNow = 1273000000;

@@ -127,7 +127,7 @@ TEST(GarbledRepairListTest, RewritesThePlannedNamesOfEveryEntryOnly) {
   add("Café", ".txt");
   add("╓╨╬─", "");
   list.SetSelected(2, true);
-  ApplyGarbledRepair(list, SourceEncoding::Gbk, true, true);
+  ApplyGarbledRepair(list, {SourceEncoding::Gbk, true, true});
   const std::vector<std::string> want = {"文件|.txt", "中文|.jpg", "Café|.txt", "中文|"};
   for (std::size_t i = 0; i < list.Count(); ++i) {
     const RenameEntry& e = list.EntryAt(i);
@@ -144,11 +144,11 @@ TEST(GarbledRepairListTest, NothingChosenChangesNothing) {
   RenameList list;
   list.Append({"a", "", "\xCE\xC4\xBC\xFE", ".txt", "", SharedText("/p/")});
   list.Append({"b", "", "ÖÐÎÄ", ".txt", "", SharedText("/p/")});
-  ApplyGarbledRepair(list, SourceEncoding::Gbk, false, false);
+  ApplyGarbledRepair(list, {SourceEncoding::Gbk, false, false});
   EXPECT_EQ(list.EntryAt(0).NewName, "\xCE\xC4\xBC\xFE");
   EXPECT_EQ(list.EntryAt(1).NewName, "ÖÐÎÄ");
   RenameList empty;
-  ApplyGarbledRepair(empty, SourceEncoding::ShiftJis, true, true);
+  ApplyGarbledRepair(empty, {SourceEncoding::ShiftJis, true, true});
   EXPECT_EQ(empty.Count(), 0u);
 }
 
@@ -159,7 +159,7 @@ TEST(GarbledRepairRunTest, AGbkNamedFileIsRepairedRenamedAndUndone) {
   const std::string gbkName = "\xB1\xA8\xB8\xE6\xA3\xA8\xD6\xD5\xB0\xE6\xA3\xA9.txt";  // 报告（终版）.txt
   RenameList list;
   list.AddFiles({f.dir.Touch("files/" + gbkName, "content")});
-  ApplyGarbledRepair(list, SourceEncoding::Gbk, true, true);
+  ApplyGarbledRepair(list, {SourceEncoding::Gbk, true, true});
   ASSERT_EQ(list.EntryAt(0).NewName + list.EntryAt(0).NewExt, "报告（终版）.txt");
 
   const RunFixture::RoundTrip trip = f.RunAndUndo(list);

@@ -19,16 +19,16 @@ const std::string kThumb = "👍🏽";                         // with a skin to
 struct EditCase {
   const char* label;
   std::string name;
-  CharacterEdit edit;
+  InsertDeleteOptions edit;
   std::string expected;
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.label; }
 
-CharacterEdit Insert(std::string text, std::size_t position, bool fromEnd) {
+InsertDeleteOptions Insert(std::string text, std::size_t position, bool fromEnd) {
   return {false, std::move(text), 1, position, fromEnd};
 }
-CharacterEdit Delete(std::size_t count, std::size_t position, bool fromEnd) {
+InsertDeleteOptions Delete(std::size_t count, std::size_t position, bool fromEnd) {
   return {true, "", count, position, fromEnd};
 }
 
@@ -92,14 +92,14 @@ TEST(ApplyInsertDeleteTest, EditsThePlannedNamesOnlyAndKeepsNamesThatWouldBeWors
 
   // Deleting two characters empties "ab" and "旅行"; "x" without an
   // extension would become nothing at all.
-  EXPECT_EQ(ApplyInsertDelete(list, Delete(2, 0, true)), 3u);
+  EXPECT_EQ(ApplyInsertDelete(list, Delete(2, 0, true)).Kept, 3u);
   std::vector<std::string> after;
   for (std::size_t i = 0; i < list.Count(); ++i) after.push_back(list.EntryAt(i).NewName);
   EXPECT_EQ(after, (std::vector<std::string>{"IMG", "ab", "旅行", "x"}));
 
-  EXPECT_EQ(ApplyInsertDelete(list, Insert("a/b", 1, false)), 4u);                  // a separator never goes in
-  EXPECT_EQ(ApplyInsertDelete(list, Insert(std::string(260, 'n'), 0, false)), 4u);  // too long for a name
-  EXPECT_EQ(ApplyInsertDelete(list, Insert("照", 1, true)), 0u);
+  EXPECT_EQ(ApplyInsertDelete(list, Insert("a/b", 1, false)).Kept, 4u);                  // a separator never goes in
+  EXPECT_EQ(ApplyInsertDelete(list, Insert(std::string(260, 'n'), 0, false)).Kept, 4u);  // too long for a name
+  EXPECT_EQ(ApplyInsertDelete(list, Insert("照", 1, true)).Kept, 0u);
   after.clear();
   for (std::size_t i = 0; i < list.Count(); ++i) {
     const RenameEntry& e = list.EntryAt(i);

@@ -19,14 +19,14 @@ TEST(LetterCaseTest, ApplyChangesThePlannedNamesOnly) {
   RenameList list;
   list.AddFiles({"/Pics/Photo 01.JPG", "/Pics/Ärger.txt"});
   list.EntryAt(0).Status = "失败";
-  ApplyLetterCase(list, false);
+  ApplyLetterCase(list, {false});
   EXPECT_EQ(list.EntryAt(0).NewName, "photo 01");
   EXPECT_EQ(list.EntryAt(0).NewExt, ".JPG");
   EXPECT_EQ(list.EntryAt(0).OldName, "Photo 01");
   EXPECT_EQ(list.EntryAt(0).Status, "失败");
   EXPECT_EQ(list.EntryAt(0).Location.str(), "/Pics/");
   EXPECT_EQ(list.EntryAt(1).NewName, "Ärger");
-  ApplyLetterCase(list, true);
+  ApplyLetterCase(list, {true});
   EXPECT_EQ(list.EntryAt(0).NewName, "PHOTO 01");
   EXPECT_EQ(list.EntryAt(1).NewName, "ÄRGER");
 }

@@ -36,8 +36,11 @@ class ApplyManualNameTest : public testing::TestWithParam<TypedCase> {};
 
 TEST_P(ApplyManualNameTest, SplitsTheTypedNameAtItsLastDot) {
   const TypedCase& c = GetParam();
-  RenameEntry entry{"old", ".o", "planned", ".p", "失败", SharedText("/f/")};
-  ApplyManualName(entry, c.typed);
+  RenameList list;
+  for (int i = 0; i < 2; ++i) list.Append({"old", ".o", "planned", ".p", "失败", SharedText("/f/")});
+  ApplyManualName(list, {1, c.typed});
+  EXPECT_EQ(list.EntryAt(0).NewName + list.EntryAt(0).NewExt, "planned.p");  // only the entry named
+  const RenameEntry& entry = list.EntryAt(1);
   EXPECT_EQ(entry.NewName, c.name);
   EXPECT_EQ(entry.NewExt, c.ext);
   EXPECT_EQ(entry.OldName, "old");

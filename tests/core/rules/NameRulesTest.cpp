@@ -109,7 +109,7 @@ TEST_P(ApplyNumberingTest, WritesTheNumberedNames) {
   const NumberingCase& c = GetParam();
   RenameList list;
   Fill(list, c.before);
-  quenlo::ApplyNumbering(list, c.mode, c.start, c.digits, c.step, c.text1, c.text2);
+  quenlo::ApplyNumbering(list, {c.mode, c.start, c.digits, c.step, c.text1, c.text2});
   EXPECT_EQ(NewNames(list), c.after);
   EXPECT_EQ(NewExts(list), Names(c.before.size(), ".jpg"));
   ExpectOldFieldsKept(list, c.before);
@@ -121,12 +121,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ApplyNumberingTest, testing::ValuesIn(kNumbering
 TEST(NumberingTest, ModesTwoAndFourBuildOnThePlannedNameWhileOneAndThreeReplaceIt) {
   RenameList list;
   Fill(list, {"a", "b"});
-  for (int pass = 0; pass < 2; ++pass) quenlo::ApplyNumbering(list, 2, 1, 1, 1, "", "");
+  for (int pass = 0; pass < 2; ++pass) quenlo::ApplyNumbering(list, {2, 1, 1, 1, "", ""});
   EXPECT_EQ(NewNames(list), (Names{"a11", "b22"}));
-  quenlo::ApplyNumbering(list, 4, 5, 1, 1, "", "");
+  quenlo::ApplyNumbering(list, {4, 5, 1, 1, "", ""});
   EXPECT_EQ(NewNames(list), (Names{"5a11", "6b22"}));
   for (const int mode : {1, 3}) {
-    for (int pass = 0; pass < 2; ++pass) quenlo::ApplyNumbering(list, mode, 1, 1, 1, "n", "n");
+    for (int pass = 0; pass < 2; ++pass) quenlo::ApplyNumbering(list, {mode, 1, 1, 1, "n", "n"});
     EXPECT_EQ(NewNames(list), mode == 1 ? (Names{"n1", "n2"}) : (Names{"1n", "2n"}));
   }
 }
@@ -135,7 +135,7 @@ TEST(NumberingTest, SelectionPlaysNoPart) {
   RenameList list;
   Fill(list, kThree);
   list.SetSelected(1, true);
-  quenlo::ApplyNumbering(list, 1, 1, 1, 1, "", "");
+  quenlo::ApplyNumbering(list, {1, 1, 1, 1, "", ""});
   EXPECT_EQ(NewNames(list), (Names{"1", "2", "3"}));
   EXPECT_TRUE(list.IsSelected(1));
   EXPECT_EQ(list.SelectedCount(), 1u);
@@ -144,7 +144,7 @@ TEST(NumberingTest, SelectionPlaysNoPart) {
 TEST(ApplyPrefixSuffixTest, PutsTheTextsAroundThePlannedName) {
   RenameList list;
   Fill(list, {"photo", "照片", ""});
-  quenlo::ApplyPrefixSuffix(list, "new_", "_v2");
+  quenlo::ApplyPrefixSuffix(list, {"new_", "_v2"});
   EXPECT_EQ(NewNames(list), (Names{"new_photo_v2", "new_照片_v2", "new__v2"}));
   EXPECT_EQ(NewExts(list), Names(3, ".jpg"));
   ExpectOldFieldsKept(list, {"photo", "照片", ""});
@@ -153,19 +153,19 @@ TEST(ApplyPrefixSuffixTest, PutsTheTextsAroundThePlannedName) {
 TEST(ApplyPrefixSuffixTest, EitherTextAloneAddsOnlyItself) {
   RenameList list;
   Fill(list, {"photo"});
-  quenlo::ApplyPrefixSuffix(list, "a b", "");
+  quenlo::ApplyPrefixSuffix(list, {"a b", ""});
   EXPECT_EQ(NewNames(list), (Names{"a bphoto"}));
-  quenlo::ApplyPrefixSuffix(list, "", "_s");
+  quenlo::ApplyPrefixSuffix(list, {"", "_s"});
   EXPECT_EQ(NewNames(list), (Names{"a bphoto_s"}));
-  quenlo::ApplyPrefixSuffix(list, "", "");
+  quenlo::ApplyPrefixSuffix(list, {"", ""});
   EXPECT_EQ(NewNames(list), (Names{"a bphoto_s"}));
 }
 
 TEST(ApplyPrefixSuffixTest, RepeatingAccumulates) {
   RenameList list;
   Fill(list, {"photo"});
-  quenlo::ApplyPrefixSuffix(list, "x", "");
-  quenlo::ApplyPrefixSuffix(list, "x", "");
+  quenlo::ApplyPrefixSuffix(list, {"x", ""});
+  quenlo::ApplyPrefixSuffix(list, {"x", ""});
   EXPECT_EQ(NewNames(list), (Names{"xxphoto"}));
 }
 
@@ -175,7 +175,7 @@ TEST(ApplyNewExtTest, EveryEntryGetsTheExtensionAsGiven) {
     RenameList list;
     Fill(list, {"photo", "b"});
     list.EntryAt(1).NewExt = ".png";
-    quenlo::ApplyNewExt(list, ext);
+    quenlo::ApplyNewExt(list, {ext});
     EXPECT_EQ(NewExts(list), Names(2, ext));
     EXPECT_EQ(NewNames(list), (Names{"photo", "b"}));
     ExpectOldFieldsKept(list, {"photo", "b"});
@@ -192,27 +192,35 @@ TEST(FolderEntryRulesTest, EveryRuleWorksOnTheWholeNameAndNoneGivesAnExtension) 
     std::pair<std::string, std::string> file, folder;  // planned name and extension afterwards
   } cases[] = {
       {"numbering",
-       [](RenameList& l) { quenlo::ApplyNumbering(l, 1, 1, 2, 1, "x_", ""); },
+       [](RenameList& l) {
+         quenlo::ApplyNumbering(l, {1, 1, 2, 1, "x_", ""});
+       },
        {"x_01", ".flac"},
        {"x_02", ""}},
       {"prefix_suffix",
-       [](RenameList& l) { quenlo::ApplyPrefixSuffix(l, "[", "]"); },
+       [](RenameList& l) {
+         quenlo::ApplyPrefixSuffix(l, {"[", "]"});
+       },
        {"[track.live]", ".flac"},
        {"[Album.2020]", ""}},
       {"new_extension",
-       [](RenameList& l) { quenlo::ApplyNewExt(l, ".mp3"); },
+       [](RenameList& l) { quenlo::ApplyNewExt(l, {".mp3"}); },
        {"track.live", ".mp3"},
        {"Album.2020", ""}},
       {"replace",
-       [](RenameList& l) { quenlo::ApplyReplace(l, "L", "_", true); },
+       [](RenameList& l) {
+         quenlo::ApplyReplace(l, {"L", "_", true});
+       },
        {"track._ive", ".flac"},
        {"A_bum.2020", ""}},
       {"letter_case",
-       [](RenameList& l) { quenlo::ApplyLetterCase(l, true); },
+       [](RenameList& l) { quenlo::ApplyLetterCase(l, {true}); },
        {"TRACK.LIVE", ".flac"},
        {"ALBUM.2020", ""}},
       {"regular_expression",
-       [](RenameList& l) { quenlo::ApplyRegexReplace(l, "\\.(\\w+)$", "-$1", false); },
+       [](RenameList& l) {
+         quenlo::ApplyReplace(l, {"\\.(\\w+)$", "-$1", false, true});
+       },
        {"track-live", ".flac"},
        {"Album-2020", ""}},
       {"insert_at_the_end",
@@ -221,15 +229,15 @@ TEST(FolderEntryRulesTest, EveryRuleWorksOnTheWholeNameAndNoneGivesAnExtension) 
        {"Album.2020!", ""}},
       {"manual_name",
        [](RenameList& l) {
-         quenlo::ApplyManualName(l.EntryAt(0), "Best.Of.ogg");
-         quenlo::ApplyManualName(l.EntryAt(1), "Best.Of.ogg");
+         quenlo::ApplyManualName(l, {0, "Best.Of.ogg"});
+         quenlo::ApplyManualName(l, {1, "Best.Of.ogg"});
        },
        {"Best.Of", ".ogg"},
        {"Best.Of.ogg", ""}},
       {"reset",
        [](RenameList& l) {
-         quenlo::ApplyNewExt(l, ".x");
-         quenlo::ApplyPrefixSuffix(l, "p", "");
+         quenlo::ApplyNewExt(l, {".x"});
+         quenlo::ApplyPrefixSuffix(l, {"p", ""});
          quenlo::ResetNewNames(l);
        },
        {"track.live", ".flac"},
@@ -238,7 +246,7 @@ TEST(FolderEntryRulesTest, EveryRuleWorksOnTheWholeNameAndNoneGivesAnExtension) 
       {"garbled_repair",
        [](RenameList& l) {
          for (std::size_t i = 0; i < l.Count(); ++i) l.EntryAt(i).NewName = "\xD6\xD0\xCE\xC4";
-         quenlo::ApplyGarbledRepair(l, quenlo::SourceEncoding::Gbk, true, true);
+         quenlo::ApplyGarbledRepair(l, {quenlo::SourceEncoding::Gbk, true, true});
        },
        {"中文", ".flac"},
        {"中文", ""}},
@@ -272,38 +280,60 @@ using quenlo::ApplyReplace;
 
 const NoFileNameCase kNoFileNameCases[] = {
     {"NumberingText",
-     [](RenameList& l) { ApplyNumbering(l, 1, 1, 3, 1, "2024/05/", ""); },
+     [](RenameList& l) {
+       ApplyNumbering(l, {1, 1, 3, 1, "2024/05/", ""});
+     },
      {{"a", ".jpg"}},
      {{"a", ".jpg"}}},
     {"NumberingTextAfter",
-     [](RenameList& l) { ApplyNumbering(l, 3, 1, 1, 1, "", "/x"); },
+     [](RenameList& l) {
+       ApplyNumbering(l, {3, 1, 1, 1, "", "/x"});
+     },
      {{"a", ".jpg"}},
      {{"a", ".jpg"}}},
-    {"Prefix", [](RenameList& l) { ApplyPrefixSuffix(l, "../", ""); }, {{"a", ".jpg"}}, {{"a", ".jpg"}}},
-    {"Suffix", [](RenameList& l) { ApplyPrefixSuffix(l, "", "/"); }, {{"a", ".jpg"}}, {{"a", ".jpg"}}},
+    {"Prefix",
+     [](RenameList& l) {
+       ApplyPrefixSuffix(l, {"../", ""});
+     },
+     {{"a", ".jpg"}},
+     {{"a", ".jpg"}}},
+    {"Suffix",
+     [](RenameList& l) {
+       ApplyPrefixSuffix(l, {"", "/"});
+     },
+     {{"a", ".jpg"}},
+     {{"a", ".jpg"}}},
     {"PrefixMakingDotDot",
-     [](RenameList& l) { ApplyPrefixSuffix(l, ".", ""); },
+     [](RenameList& l) {
+       ApplyPrefixSuffix(l, {".", ""});
+     },
      {{"", "."}, {"", ".x"}},
      {{"", "."}, {".", ".x"}}},
-    {"NewExtWithSlash", [](RenameList& l) { ApplyNewExt(l, "./x"); }, {{"a", ".jpg"}}, {{"a", ".jpg"}}},
+    {"NewExtWithSlash", [](RenameList& l) { ApplyNewExt(l, {"./x"}); }, {{"a", ".jpg"}}, {{"a", ".jpg"}}},
     {"NewExtMakingDot",
-     [](RenameList& l) { ApplyNewExt(l, "."); },
+     [](RenameList& l) { ApplyNewExt(l, {"."}); },
      {{"", ".profile"}, {"a", ".jpg"}},
      {{"", ".profile"}, {"a", "."}}},
     {"NewExtMakingNothing",
-     [](RenameList& l) { ApplyNewExt(l, ""); },
+     [](RenameList& l) { ApplyNewExt(l, {""}); },
      {{"", ".profile"}, {"a", ".jpg"}},
      {{"", ".profile"}, {"a", ""}}},
     {"ReplacementWithParentFolder",
-     [](RenameList& l) { ApplyReplace(l, "IMG_", "../", false); },
+     [](RenameList& l) {
+       ApplyReplace(l, {"IMG_", "../", false});
+     },
      {{"IMG_0001", ".JPG"}, {"DSC_0002", ".JPG"}},
      {{"IMG_0001", ".JPG"}, {"DSC_0002", ".JPG"}}},
     {"ReplacementLeavingNothing",
-     [](RenameList& l) { ApplyReplace(l, "x", "", false); },
+     [](RenameList& l) {
+       ApplyReplace(l, {"x", "", false});
+     },
      {{"x", ""}, {"x", ".txt"}},
      {{"x", ""}, {"", ".txt"}}},
     {"ReplacementMakingDotDot",
-     [](RenameList& l) { ApplyReplace(l, "x", ".", false); },
+     [](RenameList& l) {
+       ApplyReplace(l, {"x", ".", false});
+     },
      {{"x", "."}, {"xx", "."}},
      {{"x", "."}, {"..", "."}}},
 };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/list/RenameList.h"
 #include "core/rules/RegexReplace.h"
+#include "support/ChildProcess.h"
 
 using namespace quenlo;
 
@@ -130,10 +132,10 @@ TEST(ApplyRegexReplaceTest, ChangesThePlannedNamesOnlyAndReportsProgress) {
   Fill(list, {"IMG_1", "DSC_2", "img_3"});
   std::vector<std::size_t> reported;
   const std::size_t kept =
-      ApplyRegexReplace(list, "img_(\\d)", "照片$1", true, [&](std::size_t done, std::size_t total) {
+      ApplyReplace(list, {"img_(\\d)", "照片$1", true, true}, [&](std::size_t done, std::size_t total) {
         EXPECT_EQ(total, 3u);
         reported.push_back(done);
-      });
+      }).Kept;
   EXPECT_EQ(kept, 0u);
   EXPECT_EQ(NewNames(list), (std::vector<std::string>{"照片1", "DSC_2", "照片3"}));
   EXPECT_EQ(reported, std::vector<std::size_t>{0});
@@ -163,13 +165,36 @@ TEST(ApplyRegexReplaceTest, KeepsEveryEntryWhoseResultIsNoName) {
     SCOPED_TRACE(c.label);
     RenameList list;
     Fill(list, {c.name}, c.ext);
-    EXPECT_EQ(ApplyRegexReplace(list, c.pattern, c.replacement, false), 1u);
+    EXPECT_EQ(ApplyReplace(list, {c.pattern, c.replacement, false, true}).Kept, 1u);
     EXPECT_EQ(list.EntryAt(0).NewName, c.name);
   }
   RenameList list;
   Fill(list, {"a-b", "c-d", "ok", "x"});
-  EXPECT_EQ(ApplyRegexReplace(list, "^a.*|^c.*|k", "", false), 2u);  // "x" has no match: not counted
+  EXPECT_EQ(ApplyReplace(list, {"^a.*|^c.*|k", "", false, true}).Kept, 2u);  // "x" has no match: not counted
   EXPECT_EQ(NewNames(list), (std::vector<std::string>{"a-b", "c-d", "o", "x"}));
+}
+
+// Runs a rule in a child process that answers 0 when it ended as expect says,
+// so that a rule that would run for minutes without its limits fails at the
+// deadline instead of holding the test up until the runner's limit.
+int WithinDeadline(const std::function<bool()>& expect) {
+  return WaitChild(StartChild([&] { return expect() ? 0 : 1; }), std::chrono::seconds(20));
+}
+
+// The rule's end by a runaway match: a RegexError of matching that names the
+// reason, with no name changed.
+bool StoppedWith(RenameList& list, const ReplaceOptions& options, const char* reason) {
+  const std::vector<std::string> before = NewNames(list);
+  try {
+    ApplyReplace(list, options);
+  } catch (const RegexError& error) {
+    EXPECT_EQ(error.part, RegexError::Part::Matching);
+    EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("没有修改任何文件名"), std::string::npos);
+    return error.part == RegexError::Part::Matching && std::string(error.what()).find(reason) != std::string::npos &&
+           NewNames(list) == before;
+  }
+  return false;
 }
 
 // The whole list is worked out first, so a runaway on a later name leaves the
@@ -186,18 +211,39 @@ TEST(ApplyRegexReplaceTest, RunawayExpressionStopsAndChangesNothing) {
   };
   for (const Runaway& c : cases) {
     SCOPED_TRACE(c.reason);
-    RenameList list;
-    Fill(list, {"IMG_1", c.name, "IMG_2"});
-    try {
-      ApplyRegexReplace(list, c.pattern, "x", false);
-      FAIL() << "not stopped";
-    } catch (const RegexError& error) {
-      EXPECT_EQ(error.part, RegexError::Part::Matching);
-      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
-      EXPECT_NE(std::string(error.what()).find("没有修改任何文件名"), std::string::npos);
-    }
-    EXPECT_EQ(NewNames(list), (std::vector<std::string>{"IMG_1", c.name, "IMG_2"}));
+    EXPECT_EQ(WithinDeadline([&] {
+                RenameList list;
+                Fill(list, {"IMG_1", c.name, "IMG_2"});
+                return StoppedWith(list, {c.pattern, "x", false, true}, c.reason);
+              }),
+              0);
   }
+}
+
+// Each name alone stays within the limit of one name, but the names together
+// would keep the person waiting for a minute: the rule as a whole stops.
+TEST(ApplyRegexReplaceTest, TheRuleAsAWholeStopsAtItsTimeLimit) {
+  EXPECT_EQ(WithinDeadline([] {
+              RenameList list;
+              std::vector<std::string> names(2000, std::string(27, 'a'));
+              Fill(list, names);
+              return StoppedWith(list, {"(a|aa)+c", "x", false, true}, "U_REGEX_TIME_OUT");
+            }),
+            0);
+}
+
+// A replacement that would make each name megabytes long stops building it
+// once it is too long for a file name; the entries keep their names.
+TEST(ApplyRegexReplaceTest, ANameStopsGrowingOnceItIsTooLong) {
+  EXPECT_EQ(WithinDeadline([] {
+              RenameList list;
+              Fill(list, std::vector<std::string>(2000, std::string(200, 'a')), "");
+              std::string replacement;
+              for (int i = 0; i < 50000; ++i) replacement += "$0";
+              const RuleOutcome outcome = ApplyReplace(list, {"a+", replacement, false, true});
+              return outcome.Kept == 2000 && NewNames(list)[0] == std::string(200, 'a');
+            }),
+            0);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(ApplyReplaceTest, RewritesOnlyThePlannedNameOfEveryEntry) {
   RenameList list;
   list.AddFiles({"/p/img_1.img", "/p/IMG_2.jpg", "/p/other.txt"});
   list.EntryAt(1).Status = "失败";
-  ApplyReplace(list, "img", "pic", true);
+  ApplyReplace(list, {"img", "pic", true});
   EXPECT_EQ(list.EntryAt(0).NewName, "pic_1");
   EXPECT_EQ(list.EntryAt(0).NewExt, ".img");
   EXPECT_EQ(list.EntryAt(0).OldName, "img_1");
@@ -95,9 +95,9 @@ TEST(ApplyReplaceTest, RewritesOnlyThePlannedNameOfEveryEntry) {
 TEST(ApplyReplaceTest, BuildsOnThePlannedNamesAndIgnoresAnEmptySearch) {
   RenameList list;
   list.AddFiles({"/p/a b.txt"});
-  ApplyReplace(list, " ", "_", false);
-  ApplyReplace(list, "", "zzz", true);
-  ApplyReplace(list, "_b", "_c", false);
+  ApplyReplace(list, {" ", "_", false});
+  ApplyReplace(list, {"", "zzz", true});
+  ApplyReplace(list, {"_b", "_c", false});
   EXPECT_EQ(list.EntryAt(0).NewName, "a_c");
 }
 

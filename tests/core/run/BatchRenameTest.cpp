@@ -182,7 +182,7 @@ TEST(BatchRenameTest, APlannedNameThatIsNoFileNameMovesNothingAndWritesNoLine) {
 TEST(BatchRenameTest, AReplacementWithTheParentFolderLeavesEveryFileInItsFolder) {
   BatchFixture f;
   f.list.AddFiles({f.dir.Touch("files/a/IMG_0001.JPG", "1"), f.dir.Touch("files/a/IMG_0002.JPG", "2")});
-  ApplyReplace(f.list, "IMG_", "../", false);
+  ApplyReplace(f.list, {"IMG_", "../", false});
   f.Run();
   EXPECT_EQ(f.list.Count(), 0u);
   EXPECT_EQ(f.Content("a/IMG_0001.JPG"), "1");

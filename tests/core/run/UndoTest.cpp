@@ -77,7 +77,7 @@ TEST(UndoTest, ATreeOfFoldersAndFilesComesBackExactly) {
   RenameList list;
   f.TakeTree(list);
   for (const auto& [from, to] : {std::pair{"專輯", "专辑"}, {"曲", "歌"}, {"甲", "A"}, {"乙", "B"}})
-    ApplyReplace(list, from, to, false);
+    ApplyReplace(list, {from, to, false});
   BatchRenameFiles(list, f.app, kNow);
   ASSERT_EQ(list.Count(), 1u);
   EXPECT_EQ(list.EntryAt(0).OldFullPath(), f.dir.Path("files/歌手B/專輯二"));
@@ -108,7 +108,7 @@ TEST(UndoTest, ATreeRunStoppedHalfWayComesBackExactly) {
   RenameList list;
   f.TakeTree(list);
   for (const auto& [from, to] : {std::pair{"專輯", "专辑"}, {"曲", "歌"}, {"內", "内"}})
-    ApplyReplace(list, from, to, false);
+    ApplyReplace(list, {from, to, false});
   std::size_t heard = 0;
   BatchRenameFiles(
       list, f.app, kNow, [&](std::size_t done, std::size_t) { heard = done; }, kHistoryLockWait,
