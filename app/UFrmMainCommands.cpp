@@ -129,9 +129,13 @@ bool TFrmMain::ApplyNameRule(const std::function<EntryRule()>& makeRule, const Q
     // pattern stays in the dialog for the user to correct.
     ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), QString::fromUtf8(error.what()));
     return false;
-  } catch (const ChineseDataMissing& missing) {
-    ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"),
-                QStringLiteral("找不到中文转换数据：%1").arg(FileNameText(missing.Path())));
+  } catch (const ChineseDataError& error) {
+    const QString path = FileNameText(error.Path());
+    ui_.Message(
+        this, Interaction::Icon::Warning, QStringLiteral("提示"),
+        error.Missing()
+            ? QStringLiteral("找不到中文转换数据：%1").arg(path)
+            : QStringLiteral("无法读取中文转换数据：%1（%2）").arg(path, QString::fromStdString(error.Reason())));
     return false;
   }
   return true;
@@ -144,14 +148,28 @@ void TFrmMain::ReportRuleOutcome(const RuleOutcome& outcome) {
   }
   QStringList why;
   QStringList counts;
-  for (const RuleCount& count : outcome.Counts)
-    if (count.Count > 0) counts << QString::fromStdString(count.Words).arg(count.Count);
-  if (!counts.isEmpty()) why << counts.join(QStringLiteral("，")) + QStringLiteral("。");
+  QStringList keptReasons;  // the rule's own, each on its line after the shared ones
+  for (const RuleCount& count : outcome.Counts) {
+    if (count.Count == 0) continue;
+    QString text = QString::fromStdString(count.Words).arg(count.Count);
+    if (!count.Items.empty()) {
+      QStringList items;
+      for (const auto& [pos, item] : count.Items) items << QString::fromStdString(item);
+      text = text.arg(items.join(QStringLiteral("、")));
+    }
+    (count.KeptReason ? keptReasons : counts) << text;
+  }
+  if (!counts.isEmpty()) why << counts.join(QStringLiteral("，"));
   if (outcome.Unreadable > 0) why << QStringLiteral("有 %1 个文件无法读取时间，名称未改变。").arg(outcome.Unreadable);
   if (outcome.Kept > 0)
     why << QStringLiteral("有 %1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。")
                .arg(outcome.Kept);
-  if (!why.isEmpty()) ui_.Message(this, Interaction::Icon::Warning, QStringLiteral("提示"), why.join('\n'));
+  why << keptReasons;
+  // Counts alone tell what was done; a name kept for a reason is a warning.
+  const bool warn = outcome.Unreadable + outcome.Kept > 0 || !keptReasons.isEmpty();
+  if (!why.isEmpty())
+    ui_.Message(this, warn ? Interaction::Icon::Warning : Interaction::Icon::Information, QStringLiteral("提示"),
+                why.join('\n'));
 }
 
 void TFrmMain::MenuEdit_NumClick() {
@@ -224,7 +242,7 @@ void TFrmMain::MenuEdit_ChineseClick() {
 }
 
 void TFrmMain::MenuEdit_DateTimeClick() {
-  TFrmDateTime dialog(ui_, list_, this);
+  TFrmDateTime dialog(ui_, this);
   RunStepDialog(dialog, StepDoing(dialog.Options), [&] { return Step{dialog.Options}; });
 }
 

@@ -85,6 +85,7 @@ void BM_PinyinMillionNames(benchmark::State& state) {
   ChineseConversionOptions choice = Choice(ChineseConversion::ToPinyin);
   choice.pinyin.tone = PinyinTone::Mark;
   choice.pinyin.separator = " ";
+  choice.pinyin.asciiOnly = false;  // tone marks are no ASCII: the dialog offers no ASCII-only result with them
   RunConversion(state, Names(kMillion, kSimplified), choice);
 }
 BENCHMARK(BM_PinyinMillionNames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();

@@ -82,7 +82,8 @@ RenameList& ListOf(Media media, std::size_t count) {
       media_files::WriteAll(paths.back(), bytes);
   }
   list->AddFiles(paths);
-  ApplyDateTimeNames(*list, {TimeSource::TakenElseModified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
+  ApplyDateTimeNames(
+      *list, {TimeSource::Taken, TakenFallback::NameThenModified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
   return *list;
 }
 
@@ -93,8 +94,8 @@ void BM_NameByTakenTime(benchmark::State& state, Media media) {
   const auto count = static_cast<std::size_t>(state.range(0));
   RenameList& list = ListOf(media, count);
   for (auto _ : state) {
-    const RuleOutcome outcome =
-        ApplyDateTimeNames(list, {TimeSource::TakenElseModified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
+    const RuleOutcome outcome = ApplyDateTimeNames(
+        list, {TimeSource::Taken, TakenFallback::NameThenModified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
     if (outcome.Unreadable + outcome.Kept != 0 || list.EntryAt(0).NewName.size() != 15)
       state.SkipWithError("a file gave no taken time");
   }

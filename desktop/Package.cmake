@@ -16,10 +16,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Dalvren <support@quenlo-rename.example.com>
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own Chinese texts (standard buttons, the file dialog) are loaded at
-# start; the Chinese conversions read OpenCC's tables and the rime pinyin
-# tables (readings, and tones) when first used; Chinese glyphs need a CJK
-# font on a bare machine.
+# start; the Chinese conversions read OpenCC's tables, the rime pinyin tables
+# (readings, and tones) and the mainland tones of characters when first used;
+# Chinese glyphs need a CJK font on a bare machine.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-translations-l10n, libopencc-data, rime-data-luna-pinyin, rime-data-terra-pinyin")
+    "qt6-translations-l10n, libopencc-data, rime-data-luna-pinyin, rime-data-pinyin-simp, rime-data-terra-pinyin, golang-github-mozillazg-go-pinyin-dev")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei")
 include(CPack)

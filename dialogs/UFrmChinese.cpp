@@ -55,6 +55,7 @@ TFrmChinese::TFrmChinese(Interaction&, const ChineseConversionOptions& last, QWi
   CmbSeparator = NamedControl<QComboBox>(GroupBox1, "CmbSeparator");
   ChbCapitalize = NamedControl<QCheckBox>(GroupBox1, "ChbCapitalize", QStringLiteral("首字母大写"));
   ChbInitials = NamedControl<QCheckBox>(GroupBox1, "ChbInitials", QStringLiteral("只用首字母"));
+  ChbAsciiOnly = NamedControl<QCheckBox>(GroupBox1, "ChbAsciiOnly", QStringLiteral("结果只含 ASCII 字符"));
   RBtnHalfWidth = NamedControl<QRadioButton>(GroupBox1, "RBtnHalfWidth", QStringLiteral("全角 → 半角"));
   ChbPunctuation = NamedControl<QCheckBox>(GroupBox1, "ChbPunctuation", QStringLiteral("中文标点也转换"));
 
@@ -73,17 +74,24 @@ TFrmChinese::TFrmChinese(Interaction&, const ChineseConversionOptions& last, QWi
   ChoosesWith(CmbSimplifiedFrom, RBtnToSimplified);
   ChoosesWith(CmbTraditionalTo, RBtnToTraditional);
   for (QComboBox* box : {CmbTone, CmbSeparator}) ChoosesWith(box, RBtnPinyin);
-  for (QCheckBox* box : {ChbCapitalize, ChbInitials}) ChoosesWith(box, RBtnPinyin);
+  for (QCheckBox* box : {ChbCapitalize, ChbInitials, ChbAsciiOnly}) ChoosesWith(box, RBtnPinyin);
   ChoosesWith(ChbPunctuation, RBtnHalfWidth);
   // Initials carry no tone.
   connect(ChbInitials, &QCheckBox::toggled, CmbTone, [this](bool initials) { CmbTone->setEnabled(!initials); });
+  // Tone marks are no ASCII: only a result without them can be.
+  const auto asciiPossible = [this] {
+    ChbAsciiOnly->setEnabled(ChbInitials->isChecked() ||
+                             CmbTone->currentData().toInt() != static_cast<int>(PinyinTone::Mark));
+  };
+  connect(ChbInitials, &QCheckBox::toggled, ChbAsciiOnly, asciiPossible);
+  connect(CmbTone, &QComboBox::currentIndexChanged, ChbAsciiOnly, asciiPossible);
 
   const OkCancel buttons = MakeOkCancel(*this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmChinese::BtnOKClick);
 
   ShowChoice(last);
-  PlaceControls(*this, {400, 320},
-                {{GroupBox1, {16, 16, 368, 248}},
+  PlaceControls(*this, {400, 344},
+                {{GroupBox1, {16, 16, 368, 272}},
                  {RBtnToSimplified, {20, 28, 110, 17}},
                  {StaticText1, {140, 28, 45, 17}},
                  {CmbSimplifiedFrom, {190, 25, 160, 21}},
@@ -97,12 +105,14 @@ TFrmChinese::TFrmChinese(Interaction&, const ChineseConversionOptions& last, QWi
                  {CmbSeparator, {225, 118, 90, 21}},
                  {ChbCapitalize, {40, 150, 120, 17}},
                  {ChbInitials, {190, 150, 120, 17}},
-                 {RBtnHalfWidth, {20, 182, 110, 17}},
-                 {ChbPunctuation, {40, 210, 200, 17}},
-                 {buttons.ok, {221, 280, 75, 25}},
-                 {buttons.cancel, {309, 280, 75, 25}}});
+                 {ChbAsciiOnly, {40, 174, 200, 17}},
+                 {RBtnHalfWidth, {20, 206, 110, 17}},
+                 {ChbPunctuation, {40, 234, 200, 17}},
+                 {buttons.ok, {221, 304, 75, 25}},
+                 {buttons.cancel, {309, 304, 75, 25}}});
   SetTabOrder({RBtnToSimplified, CmbSimplifiedFrom, RBtnToTraditional, CmbTraditionalTo, RBtnPinyin, CmbTone,
-               CmbSeparator, ChbCapitalize, ChbInitials, RBtnHalfWidth, ChbPunctuation, buttons.ok, buttons.cancel});
+               CmbSeparator, ChbCapitalize, ChbInitials, ChbAsciiOnly, RBtnHalfWidth, ChbPunctuation, buttons.ok,
+               buttons.cancel});
 }
 
 void TFrmChinese::ShowChoice(const ChineseConversionOptions& choice) {
@@ -114,6 +124,7 @@ void TFrmChinese::ShowChoice(const ChineseConversionOptions& choice) {
   CmbSeparator->setCurrentIndex(std::max(0, CmbSeparator->findData(QString::fromStdString(choice.pinyin.separator))));
   ChbCapitalize->setChecked(choice.pinyin.capitalize);
   ChbInitials->setChecked(choice.pinyin.initialsOnly);
+  ChbAsciiOnly->setChecked(choice.pinyin.asciiOnly);
   ChbPunctuation->setChecked(choice.halfWidthPunctuation);
 }
 
@@ -128,6 +139,7 @@ void TFrmChinese::BtnOKClick() {
   Options.pinyin.separator = CmbSeparator->currentData().toString().toStdString();
   Options.pinyin.capitalize = ChbCapitalize->isChecked();
   Options.pinyin.initialsOnly = ChbInitials->isChecked();
+  Options.pinyin.asciiOnly = ChbAsciiOnly->isEnabled() && ChbAsciiOnly->isChecked();
   Options.halfWidthPunctuation = ChbPunctuation->isChecked();
   AcceptOptions();
 }

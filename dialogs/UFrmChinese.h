@@ -37,6 +37,7 @@ class TFrmChinese : public RuleDialog {
   QComboBox* CmbSeparator;
   QCheckBox* ChbCapitalize;
   QCheckBox* ChbInitials;
+  QCheckBox* ChbAsciiOnly;
   QRadioButton* RBtnHalfWidth;
   QCheckBox* ChbPunctuation;
 };

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringList>
 #include <ctime>
 
 #include "core/text/Text.h"
@@ -27,17 +26,23 @@ QString FormatFault(const QString& format) {
 
 }  // namespace
 
-TFrmDateTime::TFrmDateTime(Interaction& ui, const RenameList& list, QWidget* parent)
-    : TFrmDateTime(ui, list, IsoMediaReadable(), parent) {}
-
-TFrmDateTime::TFrmDateTime(Interaction& ui, const RenameList& list, bool isoMediaReadable, QWidget* parent)
-    : RuleDialog(parent), ui_(ui), list_(list), isoMediaReadable_(isoMediaReadable) {
+TFrmDateTime::TFrmDateTime(Interaction& ui, QWidget* parent) : RuleDialog(parent), ui_(ui) {
   SetUpDialogFrame(*this, QStringLiteral("日期时间命名"));
 
   auto* GroupBox1 = NamedControl<QGroupBox>(this, "GroupBox1", QStringLiteral("时间来源"));
-  RBtnTaken = NamedControl<QRadioButton>(GroupBox1, "RBtnTaken", QStringLiteral("拍摄时间（没有时用修改时间）"));
+  RBtnTaken = NamedControl<QRadioButton>(GroupBox1, "RBtnTaken", QStringLiteral("拍摄时间"));
+  auto* StaticText1 = NamedControl<QLabel>(GroupBox1, "StaticText1", QStringLiteral("没有拍摄时间时"));
+  CmbNoTakenTime = NamedControl<QComboBox>(GroupBox1, "CmbNoTakenTime");
+  CmbNoTakenTime->addItem(QStringLiteral("用文件名中的时间，再用修改时间"),
+                          static_cast<int>(TakenFallback::NameThenModified));
+  CmbNoTakenTime->addItem(QStringLiteral("只用修改时间"), static_cast<int>(TakenFallback::Modified));
+  CmbNoTakenTime->addItem(QStringLiteral("保持原名"), static_cast<int>(TakenFallback::Keep));
+  StaticText1->setBuddy(CmbNoTakenTime);
   RBtnModified = NamedControl<QRadioButton>(GroupBox1, "RBtnModified", QStringLiteral("修改时间"));
   RBtnTaken->setChecked(true);
+  // What files without a time taken get matters only with the time taken.
+  connect(RBtnTaken, &QRadioButton::toggled, CmbNoTakenTime, &QWidget::setEnabled);
+  connect(RBtnTaken, &QRadioButton::toggled, StaticText1, &QWidget::setEnabled);
 
   auto* GroupBox2 = NamedControl<QGroupBox>(this, "GroupBox2", QStringLiteral("格式"));
   // Alone in its group box but for the preview, the drop-down list is told by
@@ -66,23 +71,25 @@ TFrmDateTime::TFrmDateTime(Interaction& ui, const RenameList& list, bool isoMedi
   connect(buttons.ok, &QPushButton::clicked, this, &TFrmDateTime::BtnOKClick);
 
   CmbFormatChange();
-  PlaceControls(*this, {357, 386},
-                {{GroupBox1, {16, 12, 325, 76}},
+  PlaceControls(*this, {357, 414},
+                {{GroupBox1, {16, 12, 325, 104}},
                  {RBtnTaken, {24, 24, 285, 17}},
-                 {RBtnModified, {24, 48, 285, 17}},
-                 {GroupBox2, {16, 100, 325, 76}},
+                 {StaticText1, {40, 49, 95, 17}},
+                 {CmbNoTakenTime, {136, 46, 173, 21}},
+                 {RBtnModified, {24, 76, 285, 17}},
+                 {GroupBox2, {16, 128, 325, 76}},
                  {CmbFormat, {24, 22, 277, 21}},
                  {TxtPreview, {24, 50, 277, 17}},
-                 {GroupBox3, {16, 188, 325, 100}},
+                 {GroupBox3, {16, 216, 325, 100}},
                  {RBtnReplace, {24, 24, 285, 17}},
                  {RBtnBefore, {24, 48, 285, 17}},
                  {RBtnAfter, {24, 72, 285, 17}},
-                 {GroupBox4, {16, 300, 325, 48}},
+                 {GroupBox4, {16, 328, 325, 48}},
                  {ChbNumberSame, {24, 22, 285, 17}},
-                 {buttons.ok, {176, 356, 75, 25}},
-                 {buttons.cancel, {264, 356, 75, 25}}});
-  SetTabOrder({RBtnTaken, RBtnModified, CmbFormat, RBtnReplace, RBtnBefore, RBtnAfter, ChbNumberSame, buttons.ok,
-               buttons.cancel});
+                 {buttons.ok, {176, 384, 75, 25}},
+                 {buttons.cancel, {264, 384, 75, 25}}});
+  SetTabOrder({RBtnTaken, CmbNoTakenTime, RBtnModified, CmbFormat, RBtnReplace, RBtnBefore, RBtnAfter, ChbNumberSame,
+               buttons.ok, buttons.cancel});
 }
 
 void TFrmDateTime::CmbFormatChange() {
@@ -96,15 +103,8 @@ void TFrmDateTime::CmbFormatChange() {
 void TFrmDateTime::BtnOKClick() {
   const QString format = CmbFormat->currentText();
   if (const QString fault = FormatFault(format); !fault.isEmpty()) return RefuseInput(ui_, *CmbFormat, fault);
-  if (RBtnTaken->isChecked()) {
-    QStringList kinds;
-    for (const std::string& kind : KindsWithoutReader(list_, isoMediaReadable_)) kinds << QString::fromStdString(kind);
-    if (!kinds.isEmpty())
-      return RefuseInput(ui_, *RBtnTaken,
-                         QStringLiteral("本机的 libexiv2 不支持 %1 格式，无法读取这些文件的拍摄时间。请改用修改时间。")
-                             .arg(kinds.join(QStringLiteral("、"))));
-  }
-  Options.Source = RBtnTaken->isChecked() ? TimeSource::TakenElseModified : TimeSource::Modified;
+  Options.Source = RBtnTaken->isChecked() ? TimeSource::Taken : TimeSource::Modified;
+  Options.Fallback = static_cast<TakenFallback>(CmbNoTakenTime->currentData().toInt());
   Options.Format = format.toStdString();
   Options.Placement = RBtnReplace->isChecked()  ? TimePlacement::Replace
                       : RBtnBefore->isChecked() ? TimePlacement::Before

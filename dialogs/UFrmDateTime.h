@@ -18,13 +18,7 @@ class TFrmDateTime : public RuleDialog {
   Q_OBJECT
 
  public:
-  // list: the files to be named. OK with the taken time asks which kinds of
-  // them this system cannot read the taken time of (KindsWithoutReader);
-  // while there are any, it says which and keeps the dialog open.
-  // isoMediaReadable: whether the system's photo reader takes the ISO media
-  // family, which the dialog asks the core (IsoMediaReadable) unless given.
-  TFrmDateTime(Interaction& ui, const RenameList& list, QWidget* parent = nullptr);
-  TFrmDateTime(Interaction& ui, const RenameList& list, bool isoMediaReadable, QWidget* parent = nullptr);
+  explicit TFrmDateTime(Interaction& ui, QWidget* parent = nullptr);
 
   // The options, valid once 确定 read them; the format as typed, never empty,
   // without "/".
@@ -37,9 +31,8 @@ class TFrmDateTime : public RuleDialog {
 
  private:
   Interaction& ui_;
-  const RenameList& list_;
-  const bool isoMediaReadable_;
   QRadioButton* RBtnTaken;
+  QComboBox* CmbNoTakenTime;
   QRadioButton* RBtnModified;
   QComboBox* CmbFormat;
   QLabel* TxtPreview;

@@ -29,14 +29,20 @@ ChineseData& ChineseData::operator=(ChineseData&&) noexcept = default;
 const ScriptConverter& ChineseData::Script(ChineseConversion direction, ChineseVariant variant) {
   std::unique_ptr<ScriptConverter>& script =
       scripts_[static_cast<std::size_t>(variant) * 2 + (direction == ChineseConversion::ToSimplified ? 0 : 1)];
-  if (!script) script = std::make_unique<ScriptConverter>(folders_.script + ScriptConfig(direction, variant));
+  if (!script)
+    script = std::make_unique<ScriptConverter>(folders_.script + ScriptConfig(direction, variant),
+                                               direction == ChineseConversion::ToSimplified);
   return *script;
 }
 
 const PinyinDictionary& ChineseData::Pinyin() {
   if (!pinyin_)
-    pinyin_ = std::make_unique<PinyinDictionary>(folders_.pinyin + "luna_pinyin.table.txt",
-                                                 folders_.pinyin + "terra_pinyin.table.txt", folders_.script);
+    pinyin_ = std::make_unique<PinyinDictionary>(
+        PinyinSources{.simplifiedReadings = folders_.pinyin + "build/pinyin_simp.table.txt",
+                      .readings = folders_.pinyin + "build/luna_pinyin.table.txt",
+                      .tones = folders_.pinyin + "terra_pinyin.dict.yaml",
+                      .mainlandTones = folders_.mainlandTones + "pinyin_dict.go",
+                      .scriptFolder = folders_.script});
   return *pinyin_;
 }
 

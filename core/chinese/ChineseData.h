@@ -22,7 +22,12 @@ enum class ChineseVariant {
 // Where the distribution installs the data of the conversions.
 struct ChineseDataFolders {
   std::string script = "/usr/share/opencc/";
-  std::string pinyin = "/usr/share/rime-data/build/";
+  // The rime pinyin tables: build/luna_pinyin.table.txt and
+  // build/pinyin_simp.table.txt (readings with weights), terra_pinyin.dict.yaml
+  // (tones).
+  std::string pinyin = "/usr/share/rime-data/";
+  // The mainland standard's tones of each character: pinyin_dict.go.
+  std::string mainlandTones = "/usr/share/gocode/src/github.com/mozillazg/go-pinyin/";
 };
 
 // The data of the conversions, each part loaded on its first use and kept
@@ -34,9 +39,9 @@ class ChineseData {
   ChineseData(ChineseData&&) noexcept;
   ChineseData& operator=(ChineseData&&) noexcept;
 
-  // direction: ToSimplified or ToTraditional. Throws ChineseDataMissing.
+  // direction: ToSimplified or ToTraditional. Throws ChineseDataError.
   const ScriptConverter& Script(ChineseConversion direction, ChineseVariant variant);
-  // Throws ChineseDataMissing.
+  // Throws ChineseDataError.
   const PinyinDictionary& Pinyin();
 
  private:

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quenlo {
 
@@ -16,33 +17,45 @@ struct PinyinSyllable {
   int tone;
 };
 
-// What the dictionary reads at the start of a text: a word (or a single
-// character) of so many bytes with its syllables, one per character; no
-// syllables for a character without a known reading.
+// A word (or a single character) of so many bytes with its syllables, one
+// per character; no syllables for a character without a known reading.
 struct PinyinSegment {
   std::size_t bytes;
   std::span<const std::uint16_t> syllables;  // ids for Syllable()
 };
 
-// The readings of Chinese words and characters, chosen word by word (银行
-// yin hang, 行长 hang zhang), for Simplified and Traditional characters alike.
-// Built from two tables of the form "word<TAB>reading<TAB>weight" in
-// Traditional characters: one whose readings choose the word's sound, and one
-// whose readings carry tone numbers and give the tones. Loading takes a
-// moment; once loaded, it serves several threads at once.
+// The files the dictionary is built from.
+struct PinyinSources {
+  // Tables of the form "word<TAB>reading<TAB>weight" whose readings choose the
+  // sounds of words: one of mainland usage in Simplified characters, whose
+  // reading of a word comes first, and a larger one in Traditional characters.
+  std::string simplifiedReadings, readings;
+  // A table of that form whose readings carry tone numbers (Taiwan's
+  // standard): it tells the tone a word gives each of its characters.
+  std::string tones;
+  // The mainland standard's readings of each character with tone marks, most
+  // common first, as a table from code point to readings ("0x4E86: \"le,liǎo\"").
+  std::string mainlandTones;
+  // The folder of the conversion library's data, whose table of Traditional
+  // and Simplified characters gives both forms one entry.
+  std::string scriptFolder;
+};
+
+// The readings of Chinese words and characters, for Simplified and
+// Traditional characters alike. A text is cut into words the way input
+// methods cut it: by the cut whose words are, taken together, the most
+// likely (银行 yin hang, 行长 hang zhang; 我的/地盘, not 我/的地/盘). Loading
+// takes a moment; once loaded, it serves several threads at once.
 class PinyinDictionary {
  public:
-  // scriptFolder: the folder of the conversion library's data, whose table of
-  // Traditional and Simplified characters gives both forms one entry. Throws
-  // ChineseDataMissing when a file is missing or unreadable.
-  PinyinDictionary(const std::string& readingsPath, const std::string& tonesPath, const std::string& scriptFolder);
+  // Throws ChineseDataError when a file is missing or unreadable.
+  explicit PinyinDictionary(const PinyinSources& sources);
   ~PinyinDictionary();
   PinyinDictionary(const PinyinDictionary&) = delete;
   PinyinDictionary& operator=(const PinyinDictionary&) = delete;
 
-  // The longest known word at the start of text, whose first character is not
-  // ASCII; a text of valid UTF-8.
-  PinyinSegment Segment(std::string_view text) const;
+  // Cuts a text of valid UTF-8 without ASCII characters into words, in order.
+  void Cut(std::string_view text, std::vector<PinyinSegment>& out) const;
 
   // Syllable ids are below this.
   std::size_t SyllableCount() const;

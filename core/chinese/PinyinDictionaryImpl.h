@@ -90,7 +90,12 @@ struct PinyinDictionary::Impl {
   pinyin::CharFold fold;
   pinyin::CharTrie trie;
   std::vector<std::uint32_t> readingOf;  // by node: where its syllables start in pool, or kNone
-  std::vector<std::uint16_t> pool;       // syllable ids: letters id * kTones + tone
+  std::vector<std::uint16_t> lengthOf;   // by node: the number of its syllables
+  // By node: how likely its word is, as the logarithm of its share of all
+  // words; the cut whose words have the highest sum wins.
+  std::vector<float> scoreOf;
+  float unknownScore = 0;           // that of a character without a reading
+  std::vector<std::uint16_t> pool;  // syllable ids: letters id * kTones + tone
   // Traditional characters that, alone, read otherwise than their Simplified
   // form (髮 fa4, 发 fa1); sorted.
   std::vector<std::pair<char32_t, std::uint16_t>> ownReadings;
@@ -98,8 +103,7 @@ struct PinyinDictionary::Impl {
 
   class Builder;
   // Fills the dictionary from the tables (PinyinDictionaryBuilder.cpp).
-  static void Build(Impl& dict, const std::string& readingsPath, const std::string& tonesPath,
-                    const std::string& scriptFolder);
+  static void Build(Impl& dict, const PinyinSources& sources);
 };
 
 }  // namespace quenlo

@@ -1,5 +1,6 @@
 #include "core/chinese/PinyinSpelling.h"
 
+#include "core/chinese/HalfWidth.h"
 #include "core/text/Utf8.h"
 
 namespace quenlo {
@@ -19,6 +20,8 @@ std::size_t MarkedVowel(std::string_view letters) {
   if (const std::size_t at = letters.find("ou"); at != std::string_view::npos) return at;
   return letters.find_last_of("iouv");
 }
+
+bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 void Capitalize(std::string& text) {
   if (text.empty()) return;
@@ -53,33 +56,48 @@ std::string SpellSyllable(PinyinSyllable syllable, const PinyinOptions& options)
 }
 
 PinyinSpeller::PinyinSpeller(const PinyinDictionary& dictionary, const PinyinOptions& options)
-    : dictionary_(dictionary), separator_(options.separator) {
+    : dictionary_(dictionary), separator_(options.separator), asciiOnly_(options.asciiOnly) {
   spelled_.reserve(dictionary.SyllableCount());
   for (std::size_t id = 0; id < dictionary.SyllableCount(); ++id)
     spelled_.push_back(SpellSyllable(dictionary.Syllable(static_cast<std::uint16_t>(id)), options));
 }
 
 bool PinyinSpeller::Convert(std::string_view text, std::string& out) const {
+  std::string halfWidth;
+  bool changed = asciiOnly_ && ToHalfWidth(text, true, halfWidth);
+  if (changed) text = halfWidth;
   out.clear();
-  bool changed = false;
-  bool afterSyllable = false;  // the separator goes between syllables only
+  // What the output ends with, for the separator: it goes between two
+  // syllables, and between a syllable and a letter or digit, never beside a
+  // blank or a mark.
+  enum class Last { Other, Syllable, LetterOrDigit } last = Last::Other;
+  std::vector<PinyinSegment> segments;
   for (std::size_t pos = 0; pos < text.size();) {
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      out += text[pos++];
-      afterSyllable = false;
+      const char c = text[pos++];
+      const bool alnum = IsAsciiAlnum(c);
+      if (alnum && last == Last::Syllable) out += separator_;
+      out += c;
+      last = alnum ? Last::LetterOrDigit : Last::Other;
       continue;
     }
-    const PinyinSegment segment = dictionary_.Segment(text.substr(pos));
-    if (segment.syllables.empty()) {
-      out.append(text.substr(pos, segment.bytes));
-      afterSyllable = false;
+    std::size_t end = pos;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+    segments.clear();
+    dictionary_.Cut(text.substr(pos, end - pos), segments);
+    for (const PinyinSegment& segment : segments) {
+      if (segment.syllables.empty()) {
+        out.append(text.substr(pos, segment.bytes));
+        last = Last::Other;
+      }
+      for (const std::uint16_t id : segment.syllables) {
+        if (last != Last::Other) out += separator_;
+        out += spelled_[id];
+        last = Last::Syllable;
+        changed = true;
+      }
+      pos += segment.bytes;
     }
-    for (const std::uint16_t id : segment.syllables) {
-      if (afterSyllable) out += separator_;
-      out += spelled_[id];
-      afterSyllable = changed = true;
-    }
-    pos += segment.bytes;
   }
   return changed;
 }

@@ -12,9 +12,14 @@ enum class PinyinTone { None, Mark, Number };  // "zhong", "zhōng", "zhong1"
 
 struct PinyinOptions {
   PinyinTone tone = PinyinTone::None;
-  std::string separator;      // between the syllables of neighbouring Chinese characters
+  // Between the syllables of neighbouring Chinese characters, and between a
+  // syllable and an ASCII letter or digit beside it.
+  std::string separator;
   bool capitalize = false;    // "ZhongWen"
   bool initialsOnly = false;  // "zw"; the tone is then left out
+  // Full-width forms and Chinese punctuation become ASCII too, as ToHalfWidth
+  // with punctuation does; for devices that show nothing else.
+  bool asciiOnly = true;
 };
 
 // One syllable as the options write it: ü as "ü" with tone marks and as "v"
@@ -23,19 +28,21 @@ struct PinyinOptions {
 std::string SpellSyllable(PinyinSyllable syllable, const PinyinOptions& options);
 
 // Writes the Chinese characters of a text in pinyin, word by word; every other
-// character stays as it is, and so does a Chinese character without a known
-// reading. One speller serves several threads at once.
+// character stays as it is (but for the forms asciiOnly turns into ASCII),
+// and so does a Chinese character without a known reading. One speller
+// serves several threads at once.
 class PinyinSpeller {
  public:
   PinyinSpeller(const PinyinDictionary& dictionary, const PinyinOptions& options);
 
   // Sets out to the pinyin form of a valid UTF-8 text; false, with out
-  // unspecified, when the text holds nothing to write in pinyin.
+  // unspecified, when the text holds nothing to write otherwise.
   bool Convert(std::string_view text, std::string& out) const;
 
  private:
   const PinyinDictionary& dictionary_;
   std::string separator_;
+  bool asciiOnly_;
   std::vector<std::string> spelled_;  // by syllable id
 };
 

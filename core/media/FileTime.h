@@ -2,47 +2,52 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "core/list/RenameList.h"
 #include "core/media/ClockTime.h"
 
 namespace quenlo {
 
 enum class TimeSource {
-  TakenElseModified,  // the photo's or video's own time, else the modification time
-  Modified,           // the modification time
+  Taken,     // the photo's or video's own time; without one, as TakenFallback says
+  Modified,  // the modification time
+};
+
+// What a file without a time taken is named by.
+enum class TakenFallback {
+  NameThenModified,  // a time its name tells, else its modification time
+  Modified,          // its modification time
+  Keep,              // nothing: it keeps its name
 };
 
 // Where the time of a file came from.
-enum class TimeOrigin { Taken, Modified, Unreadable };
+enum class TimeOrigin {
+  Taken,       // the photo's or video's metadata
+  Name,        // the file's name
+  Modified,    // the modification time
+  Kept,        // nowhere: without a time taken, the file keeps its name, as chosen
+  Unreadable,  // the file could not be read
+};
 
 struct FileTime {
   TimeOrigin Origin = TimeOrigin::Unreadable;
-  ClockTime Time;  // valid unless Unreadable
+  ClockTime Time;  // valid for Taken, Name and Modified
 };
 
 // The time of the file at path, in local time. Photos give the time their
 // metadata says they were taken (DateTimeOriginal, else DateTimeDigitized),
 // as it is written; videos the creation time of their movie header, which is
-// UTC. A photo or video without such a time, any other file, and every file
-// with TimeSource::Modified, give their modification time. Unreadable: the
-// file is missing, no regular file, may not be read, or is a photo or video
-// that its reader cannot make sense of. Nothing is ever written, waited for,
-// or (where the system allows it) marked as accessed.
-FileTime ReadFileTime(const std::string& path, TimeSource source);
-// The modification time of the folder at path, in local time: a folder has no
-// time of its own making. Unreadable when no folder is there.
-FileTime ReadFolderTime(const std::string& path);
-
-// The kinds of listed files whose taken time this system cannot read, as
-// their extensions in capitals in the order first met: the formats of the
-// ISO media file family (HEIC, HEIF, AVIF, CR3) when the installed libexiv2
-// was built without them. Empty when every listed file can be read.
-std::vector<std::string> KindsWithoutReader(const RenameList& list, bool isoMediaReadable);
-
-// Whether the installed libexiv2 reads the ISO media file family.
-bool IsoMediaReadable();
+// UTC. A photo or video without such a time, and any other file, get what
+// fallback says; with TimeSource::Modified every file gives its modification
+// time. Unreadable: the file is missing, no regular file, may not be read,
+// or is a photo or video that its reader cannot make sense of. Nothing is
+// ever written, waited for, or (where the system allows it) marked as
+// accessed.
+FileTime ReadFileTime(const std::string& path, TimeSource source,
+                      TakenFallback fallback = TakenFallback::NameThenModified);
+// The time of the folder at path: a folder has no time of its own making, so
+// it is named as a file without a time taken. Unreadable when no folder is
+// there.
+FileTime ReadFolderTime(const std::string& path, TimeSource source,
+                        TakenFallback fallback = TakenFallback::NameThenModified);
 
 }  // namespace quenlo

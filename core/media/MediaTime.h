@@ -12,17 +12,13 @@ struct MediaTime {
   ClockTime Time;  // in local time; valid when Found
 };
 
-// The taken time that a photo's metadata states, read by libexiv2 from the
-// open file (DateTimeOriginal, else DateTimeDigitized).
+// The taken time that a photo's metadata states (DateTimeOriginal, else
+// DateTimeDigitized), read from the open file.
 MediaTime ReadPhotoTime(fs::File& file);
 
 // The creation time in the movie header of a video of the MP4 family, read
 // from the open file and turned from UTC into local time. The movie data is
 // passed over, not read.
 MediaTime ReadVideoTime(fs::File& file);
-
-// Whether libexiv2 reads HEIC, HEIF, AVIF and CR3 (it was built with them);
-// asking switches them on.
-bool PhotoReaderTakesIsoMedia();
 
 }  // namespace quenlo

@@ -9,9 +9,9 @@
 // kilobytes.)
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "core/fs/File.h"
+#include "core/media/IsoBoxes.h"
 #include "core/media/MediaTime.h"
 
 namespace quenlo {
@@ -19,59 +19,15 @@ namespace quenlo {
 namespace {
 
 constexpr std::int64_t kSeconds1904To1970 = 2082844800;
-// Files hold a handful of boxes at the top and in the movie box before its
-// header; damaged ones could hold millions of tiny ones.
-constexpr int kMostBoxes = 1024;
-
-struct Box {
-  long long body = 0;  // where its contents start
-  long long end = 0;   // where the next box starts
-};
-
-std::uint64_t BigEndian(const unsigned char* bytes, int count) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < count; ++i) value = value << 8 | bytes[i];
-  return value;
-}
-
-// Finds the box of the given type among those from at up to end. Boxes that
-// do not fit, or whose type is no four printable letters, end the search, as
-// does a failed read.
-bool FindBox(fs::File& file, long long at, long long end, std::string_view type, Box& box) {
-  std::array<unsigned char, 16> header{};
-  for (int boxes = 0; boxes < kMostBoxes && at < end; ++boxes) {
-    std::size_t got = 0;
-    if (file.ReadAt(at, reinterpret_cast<char*>(header.data()), header.size(), got) != 0) return false;
-    if (got < 8 || end - at < 8) return false;
-    const std::string_view name(reinterpret_cast<const char*>(header.data()) + 4, 4);
-    for (const char c : name)
-      if (c < ' ' || c > '~') return false;
-    long long size = static_cast<long long>(BigEndian(header.data(), 4));
-    long long headerSize = 8;
-    if (size == 1) {  // a 64-bit size follows the type
-      if (got < 16) return false;
-      const std::uint64_t large = BigEndian(header.data() + 8, 8);
-      if (large > static_cast<std::uint64_t>(end - at)) return false;
-      size = static_cast<long long>(large);
-      headerSize = 16;
-    } else if (size == 0) {  // the last box, up to the end
-      size = end - at;
-    }
-    if (size < headerSize || size > end - at) return false;
-    if (name == type) {
-      box = {at + headerSize, at + size};
-      return true;
-    }
-    at += size;
-  }
-  return false;
-}
 
 }  // namespace
 
 MediaTime ReadVideoTime(fs::File& file) {
-  Box movie, header;
-  if (!FindBox(file, 0, file.Size(), "moov", movie) || !FindBox(file, movie.body, movie.end, "mvhd", header)) return {};
+  using iso::BigEndian, iso::Found;
+  iso::Box movie, header;
+  if (iso::FindBox(file, 0, file.Size(), "moov", movie) != Found::Yes ||
+      iso::FindBox(file, movie.body, movie.end, "mvhd", header) != Found::Yes)
+    return {};
   // Version and flags, then the creation time: 32 bits in version 0, 64 in 1.
   std::array<unsigned char, 12> fields{};
   std::size_t got = 0;

@@ -136,11 +136,15 @@ void Fields(Io& io, O& o) {
     io("separator", o.pinyin.separator);
     io("capitalize", o.pinyin.capitalize);
     io("initialsOnly", o.pinyin.initialsOnly);
+    io("asciiOnly", o.pinyin.asciiOnly);
     io("halfWidthPunctuation", o.halfWidthPunctuation);
   } else {
     static_assert(std::is_same_v<std::remove_const_t<O>, DateTimeOptions>);
-    io.Choice("source", o.Source,
-              Names<TimeSource>{{TimeSource::TakenElseModified, "taken"}, {TimeSource::Modified, "modified"}});
+    io.Choice("source", o.Source, Names<TimeSource>{{TimeSource::Taken, "taken"}, {TimeSource::Modified, "modified"}});
+    io.Choice("fallback", o.Fallback,
+              Names<TakenFallback>{{TakenFallback::NameThenModified, "name-then-modified"},
+                                   {TakenFallback::Modified, "modified"},
+                                   {TakenFallback::Keep, "keep"}});
     io("format", o.Format);
     io.Choice(
         "placement", o.Placement,

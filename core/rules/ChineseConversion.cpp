@@ -1,6 +1,7 @@
 #include "core/rules/ChineseConversion.h"
 
 #include <functional>
+#include <memory>
 
 #include "core/chinese/ChineseScript.h"
 #include "core/chinese/HalfWidth.h"
@@ -46,13 +47,30 @@ EntryRule ChineseConversionRule(const ChineseConversionOptions& options, Chinese
       };
       break;
   }
+  // With only ASCII wanted, a result that still holds other characters
+  // keeps its name; the characters are told.
+  const bool asciiOnly = options.conversion == ChineseConversion::ToPinyin && options.pinyin.asciiOnly;
   EntryRule rule;
   rule.Parallel = true;
   rule.Lengthy = true;
-  rule.MakeNamer = Namers([convert = std::make_shared<const decltype(convert)>(std::move(convert))] {
-    return [convert](const RenameEntry&, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
-                     RuleOutcome&) {
-      return MayConvert(name) && (*convert)(name, out.Name) ? Renamed::Name : Renamed::No;
+  if (asciiOnly)
+    rule.Counts = {
+        {.Words = "有 %1 个文件的新名称含有不能转换为 ASCII 的字符（%2），名称未改变。", .KeptReason = true}};
+  rule.MakeNamer = Namers([convert = std::make_shared<const decltype(convert)>(std::move(convert)), asciiOnly] {
+    return [convert, asciiOnly](const RenameEntry&, std::size_t pos, std::string_view name, std::string_view,
+                                NameAndExt& out, RuleOutcome& tally) {
+      if (!MayConvert(name)) return Renamed::No;
+      const bool converted = (*convert)(name, out.Name);
+      const std::string_view result = converted ? std::string_view(out.Name) : name;
+      if (asciiOnly && !IsAscii(result)) {
+        RuleCount& notAscii = tally.Counts[0];
+        ++notAscii.Count;
+        ForEachChar(result, [&](Utf8Char c, std::size_t at) {
+          if (c.code >= 0x80) notAscii.AddItem(pos, result.substr(at, c.length));
+        });
+        return Renamed::No;
+      }
+      return converted ? Renamed::Name : Renamed::No;
     };
   });
   return rule;

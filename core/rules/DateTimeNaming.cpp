@@ -45,6 +45,7 @@ void NumberSamePaths(const RenameList& list, const StartNames& start, RulePlan& 
     if (!IsSoundRuleResult(name, planned.Ext)) {  // the number made it too long
       plan.Drop(pos);
       ++outcome.Kept;
+      ++outcome.Counts[Unchanged].Count;
       taken.insert(PathWith(entry, start.Name(pos), start.Ext(pos)));
       continue;
     }
@@ -88,13 +89,16 @@ EntryRule DateTimeRule(const DateTimeOptions& options) {
   EntryRule rule;
   rule.StepSize = 1;
   rule.Lengthy = true;
+  rule.Counts = {{"%1 个按拍摄时间"}, {"%1 个按文件名中的时间"}, {"%1 个按修改时间"}, {"%1 个未改名"}};
   rule.MakeNamer = Namers([options] {
-    return [options](const RenameEntry& entry, std::size_t, std::string_view name, std::string_view, NameAndExt& out,
-                     RuleOutcome& tally) {
+    return [options](const RenameEntry& entry, std::size_t, std::string_view name, std::string_view ext,
+                     NameAndExt& out, RuleOutcome& tally) {
       const std::string path = entry.OldFullPath();
-      const FileTime time = entry.IsFolder ? ReadFolderTime(path) : ReadFileTime(path, options.Source);
-      if (time.Origin == TimeOrigin::Unreadable) {
-        ++tally.Unreadable;
+      const FileTime time = entry.IsFolder ? ReadFolderTime(path, options.Source, options.Fallback)
+                                           : ReadFileTime(path, options.Source, options.Fallback);
+      if (time.Origin == TimeOrigin::Unreadable || time.Origin == TimeOrigin::Kept) {
+        ++tally.Counts[Unchanged].Count;
+        if (time.Origin == TimeOrigin::Unreadable) ++tally.Unreadable;
         return Renamed::No;
       }
       const std::string text = FormatClockTime(options.Format, time.Time);
@@ -103,6 +107,17 @@ EntryRule DateTimeRule(const DateTimeOptions& options) {
         case TimePlacement::Before: out.Name.assign(text).append(name); break;
         case TimePlacement::After: out.Name.assign(name).append(text); break;
       }
+      // Checked here as the shared loop would, so that only the names given
+      // are counted by where their times came from.
+      if (!IsSoundRuleResult(out.Name, ext)) {
+        ++tally.Kept;
+        ++tally.Counts[Unchanged].Count;
+        return Renamed::No;
+      }
+      ++tally.Counts[time.Origin == TimeOrigin::Taken  ? ByTaken
+                     : time.Origin == TimeOrigin::Name ? ByName
+                                                       : ByModified]
+            .Count;
       return Renamed::Name;
     };
   });

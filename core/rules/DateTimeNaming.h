@@ -20,20 +20,28 @@ enum class TimePlacement { Replace, Before, After };
 
 // The choices of the 日期时间命名 rule.
 struct DateTimeOptions {
-  TimeSource Source = TimeSource::TakenElseModified;
-  std::string Format = "yyyyMMdd_HHmmss";  // FormatClockTime's
+  TimeSource Source = TimeSource::Taken;
+  TakenFallback Fallback = TakenFallback::NameThenModified;  // for files without a time taken
+  std::string Format = "yyyyMMdd_HHmmss";                    // FormatClockTime's
   TimePlacement Placement = TimePlacement::Replace;
   bool NumberSameTimes = true;
 };
 
+// The counts the rule tells, in this order: entries named by their time
+// taken, by a time in their names, by their modification times, and those
+// that keep their planned names (Fallback's choice, Unreadable and Kept all
+// together).
+enum DateTimeCount : std::size_t { ByTaken, ByName, ByModified, Unchanged };
+
 // Names every entry, in list order, by the time of its file (ReadFileTime of
-// its old path; a folder's entry by ReadFolderTime): the formatted time
-// replaces the planned name, or goes before or after it; the extension stays.
-// With NumberSameTimes, entries whose new paths would be equal get "_1",
-// "_2", ... after their names in list order: the first keeps the bare time,
-// and no number gives a path that another entry has or plans. Entries whose
-// file gave no time are counted as Unreadable, those whose new name would be
-// no sound file name as Kept; both keep their planned names. Each file is
+// its old path with Source and Fallback; a folder's entry by ReadFolderTime):
+// the formatted time replaces the planned name, or goes before or after it;
+// the extension stays. With NumberSameTimes, entries whose new paths would be
+// equal get "_1", "_2", ... after their names in list order: the first keeps
+// the bare time, and no number gives a path that another entry has or plans.
+// Entries whose file gave no time are counted as Unreadable, those whose new
+// name would be no sound file name as Kept; all of these, and those that keep
+// their names as Fallback says, keep their planned names. Each file is
 // read in its own step of the work.
 EntryRule DateTimeRule(const DateTimeOptions& options);
 RuleOutcome ApplyDateTimeNames(RenameList& list, const DateTimeOptions& options, const Progress& progress = {},

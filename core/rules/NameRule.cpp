@@ -67,6 +67,16 @@ bool Passes(NameCheck check, std::string_view name, std::string_view ext) {
 
 }  // namespace rule_loop
 
+void RuleCount::AddItem(std::size_t pos, std::string_view item) {
+  const auto same = std::find_if(Items.begin(), Items.end(), [&](const auto& met) { return met.second == item; });
+  if (same != Items.end()) {
+    if (same->first <= pos) return;
+    Items.erase(same);
+  }
+  const auto later = std::find_if(Items.begin(), Items.end(), [&](const auto& met) { return met.first > pos; });
+  Items.emplace(later, pos, std::string(item));
+}
+
 RuleOutcome& RuleOutcome::operator+=(const RuleOutcome& other) {
   Kept += other.Kept;
   Unreadable += other.Unreadable;
@@ -75,6 +85,8 @@ RuleOutcome& RuleOutcome::operator+=(const RuleOutcome& other) {
   for (std::size_t i = 0; i < other.Counts.size(); ++i) {
     if (Counts[i].Words.empty()) Counts[i].Words = other.Counts[i].Words;
     Counts[i].Count += other.Counts[i].Count;
+    Counts[i].KeptReason = Counts[i].KeptReason || other.Counts[i].KeptReason;
+    for (const auto& [pos, item] : other.Counts[i].Items) Counts[i].AddItem(pos, item);
   }
   return *this;
 }

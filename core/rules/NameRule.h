@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/list/RenameList.h"
@@ -24,6 +25,16 @@ namespace quenlo {
 struct RuleCount {
   std::string Words;
   std::size_t Count = 0;
+  // A count of entries that kept their names for a reason of the rule's own:
+  // told on a line of its own among the other reasons.
+  bool KeptReason = false;
+  // What the count is about, for %2 ("的字符（%2）"): each item once, with the
+  // position of the first entry it was met in, so that it is told in list
+  // order however the work was shared.
+  std::vector<std::pair<std::size_t, std::string>> Items = {};
+
+  // Adds item, met at the entry at pos.
+  void AddItem(std::size_t pos, std::string_view item);
 };
 
 // What a rule did to a list, for the report after it.

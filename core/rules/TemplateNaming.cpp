@@ -165,7 +165,7 @@ bool TemplateFacts::Read(const RenameList& list, const NameTemplate& tmpl, TagEn
       const RenameEntry& entry = list.EntryAt(pos);
       const std::string path = entry.OldFullPath();
       facts->values.push_back(entry.IsFolder ? ReadFolderTime(path)
-                              : kind == 0    ? ReadFileTime(path, TimeSource::TakenElseModified)
+                              : kind == 0    ? ReadFileTime(path, TimeSource::Taken, TakenFallback::Modified)
                                              : ReadFileTime(path, TimeSource::Modified));
     }
   }

@@ -98,9 +98,9 @@ class ChineseConversionCommandTest : public QObject {
   // Cancel keeps them, and a new window starts from the defaults.
   void theDialogRemembersItsLastChoices() {
     MainWindowFixture f;
-    const std::string rime =
-        WritePinyinTables(f.dir, "rime", "中\tzhong\t1\n文\twen\t1\n", "中\tzhong1\t1\n文\twen2\t1\n");
-    f.window.Chinese() = ChineseData({"/usr/share/opencc/", rime});
+    f.window.Chinese() = ChineseData(WritePinyinTables(f.dir, "rime",
+                                                       {"中\tzhong\t1\n文\twen\t1\n", "中\tzhong1\t1\n文\twen2\t1\n",
+                                                        "", "\t0x4E2D: \"zhōng\",\n\t0x6587: \"wén\",\n"}));
     f.Add({"/p/中文.txt"});
     f.ui.dialogs.push_back(Convert("RBtnPinyin", 2, 2));  // 数字, "_"
     f.window.MenuEdit_ChineseClick();
@@ -134,20 +134,21 @@ class ChineseConversionCommandTest : public QObject {
   // A name whose pinyin would be too long stays, and the user hears of it.
   void namesKeptAsTheyAreAreCounted() {
     MainWindowFixture f;
-    f.window.Chinese() =
-        ChineseData({"/usr/share/opencc/", WritePinyinTables(f.dir, "rime", "中\tzhong\t1\n", "中\tzhong1\t1\n")});
-    f.Add({"/p/" + QString(80, QChar(u'中')) + ".txt", "/p/中.txt"});
+    f.window.Chinese() = ChineseData(WritePinyinTables(f.dir, "rime", {"中\tzhong\t1\n", "中\tzhong1\t1\n", "", ""}));
+    f.Add({"/p/" + QString(80, QChar(u'中')) + ".txt", "/p/中.txt", QStringLiteral("/p/Café中.txt")});
     f.ui.dialogs.push_back(Convert("RBtnPinyin"));
     f.window.MenuEdit_ChineseClick();
-    QCOMPARE(f.Rows({2}), (QStringList{QString(80, QChar(u'中')), "zhong"}));
+    QCOMPARE(f.Rows({2}), (QStringList{QString(80, QChar(u'中')), "zhong", QStringLiteral("Café中")}));
     QCOMPARE(f.ui.messages.size(), size_t(1));
-    QVERIFY(f.ui.messages[0].text.startsWith(QStringLiteral("有 1 个文件的新名称")));
+    QCOMPARE(f.ui.messages[0].text,
+             QStringLiteral("有 1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。\n"
+                            "有 1 个文件的新名称含有不能转换为 ASCII 的字符（é），名称未改变。"));
   }
 
   void missingDataIsToldAndNothingChanges() {
     MainWindowFixture f;
     const std::string empty = f.dir.MakeFolder("no-data");
-    f.window.Chinese() = ChineseData({empty, empty});
+    f.window.Chinese() = ChineseData({empty, empty, empty});
     f.Add({"/p/頭髮.txt"});
     f.ui.dialogs.push_back(Convert("RBtnToSimplified"));
     f.window.MenuEdit_ChineseClick();

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <ctime>
+#include <filesystem>
 
 #include "support/MainWindowFixture.h"
 #include "support/PinnedTimeZone.h"
@@ -72,12 +73,17 @@ class DateTimeCommandTest : public QObject {
     f.ui.dialogs.push_back(NameByModification());
     f.window.MenuEdit_DateTimeClick();
     QCOMPARE(f.Rows({2}), (QStringList{"20100501_102030", "20100501_112030", "20100501_102030_1"}));
-    QVERIFY(f.ui.messages.empty());
+    // Each OK tells where the times came from.
+    QCOMPARE(f.ui.messages.size(), size_t(2));
+    for (const auto& message : f.ui.messages) {
+      QCOMPARE(message.icon, Interaction::Icon::Information);
+      QCOMPARE(message.text, QStringLiteral("3 个按修改时间"));
+    }
     QCOMPARE(f.Status(), QStringLiteral(" 3 个文件"));
   }
 
-  // However many files cannot be read, one message tells how many kept their
-  // names.
+  // However many files cannot be read, one message tells where the times
+  // came from and how many kept their names, and why.
   void filesWithoutATimeKeepTheirNamesAndAreCountedInOneMessage() {
     MainWindowFixture f;
     const std::string pipe = f.dir.Path("files/pipe.txt");
@@ -90,7 +96,8 @@ class DateTimeCommandTest : public QObject {
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
     QCOMPARE(f.ui.messages[0].title, QStringLiteral("提示"));
-    QCOMPARE(f.ui.messages[0].text, QStringLiteral("有 3 个文件无法读取时间，名称未改变。"));
+    QCOMPARE(f.ui.messages[0].text,
+             QStringLiteral("1 个按修改时间，3 个未改名\n有 3 个文件无法读取时间，名称未改变。"));
 
     // Names too long for the file system are told apart in the same message.
     f.window.List().EntryAt(0).NewName = std::string(250, 'n');
@@ -98,8 +105,28 @@ class DateTimeCommandTest : public QObject {
     f.window.MenuEdit_DateTimeClick();
     QCOMPARE(f.ui.messages.size(), size_t(2));
     QCOMPARE(f.ui.messages[1].text,
-             QStringLiteral("有 3 个文件无法读取时间，名称未改变。\n"
+             QStringLiteral("4 个未改名\n有 3 个文件无法读取时间，名称未改变。\n"
                             "有 1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。"));
+  }
+
+  // The message after OK counts the entries by where their times came from:
+  // the video's own, a phone's name, the modification time, none.
+  void theMessageTellsWhereEachTimeCameFrom() {
+    MainWindowFixture f;
+    const std::string video = f.dir.MakeFolder("files") + "VID_0001.mp4";
+    std::filesystem::copy_file(std::string(QUENLO_MEDIA_FIXTURES) + "/video.mp4", video);
+    f.Add({QString::fromStdString(video), TextFile(f, "IMG_20240501_143012.txt"), TextFile(f, "notes.txt"),
+           "/nowhere/x.jpg"});
+    f.ui.dialogs.push_back([](QDialog& d) {
+      d.findChild<QPushButton*>("BtnOK")->click();
+      return d.result();
+    });
+    f.window.MenuEdit_DateTimeClick();
+    QCOMPARE(f.Rows({2}), (QStringList{"20210615_163045", "20240501_143012", "20100501_102030", "x"}));
+    QCOMPARE(f.ui.messages.size(), size_t(1));
+    QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
+    QCOMPARE(f.ui.messages[0].text, QStringLiteral("1 个按拍摄时间，1 个按文件名中的时间，1 个按修改时间，1 个未改名\n"
+                                                   "有 1 个文件无法读取时间，名称未改变。"));
   }
 
   // Reading takes no input, so the status bar is painted at once, with the

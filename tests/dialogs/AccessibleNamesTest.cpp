@@ -75,7 +75,6 @@ class AccessibleNamesTest : public QObject {
     QFETCH(QString, name);
     ScriptedInteraction ui;
     TestDir dir;
-    const RenameList list;
     const std::map<QString, std::function<std::unique_ptr<QDialog>()>> make = {
         {"TFrmNum", [&] { return std::make_unique<TFrmNum>(ui); }},
         {"TFrmFix", [&] { return std::make_unique<TFrmFix>(ui); }},
@@ -87,7 +86,7 @@ class AccessibleNamesTest : public QObject {
         {"TFrmAddFolder", [&] { return std::make_unique<TFrmAddFolder>(ui); }},
         {"TFrmChinese", [&] { return std::make_unique<TFrmChinese>(ui, ChineseConversionOptions{}); }},
         {"TFrmInsertDelete", [&] { return std::make_unique<TFrmInsertDelete>(ui); }},
-        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui, list); }},
+        {"TFrmDateTime", [&] { return std::make_unique<TFrmDateTime>(ui); }},
         {"TFrmTemplate", [&] { return std::make_unique<TFrmTemplate>(ui, list, TemplateChoice{}, TagSource{}); }}};
     const std::unique_ptr<QDialog> d = make.at(dialog)();
     QWidget* w = d->findChild<QWidget*>(control);

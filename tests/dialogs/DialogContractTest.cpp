@@ -51,12 +51,8 @@ const DialogCase kDialogs[] = {
     {"中文转换",
      [](Interaction& ui, const std::string&) { return std::make_unique<TFrmChinese>(ui, ChineseConversionOptions{}); },
      "BtnOK", false},
-    {"日期时间命名",
-     [](Interaction& ui, const std::string&) {
-       static const RenameList kNoFiles;
-       return std::make_unique<TFrmDateTime>(ui, kNoFiles);
-     },
-     "BtnOK", false},
+    {"日期时间命名", [](Interaction& ui, const std::string&) { return std::make_unique<TFrmDateTime>(ui); }, "BtnOK",
+     false},
     {"手动修改", Make<TFrmEdit>(), "BtnOK", false},
     {"过滤文件", Make<TFrmFilter>(), "BtnOK", false},
     {"前缀后缀", Make<TFrmFix>(), "BtnOK", false},

@@ -35,6 +35,7 @@ ChineseConversionOptions Shown(QDialog& d) {
   shown.pinyin.separator = Find<QComboBox>(d, "CmbSeparator")->currentData().toString().toStdString();
   shown.pinyin.capitalize = Find<QCheckBox>(d, "ChbCapitalize")->isChecked();
   shown.pinyin.initialsOnly = Find<QCheckBox>(d, "ChbInitials")->isChecked();
+  shown.pinyin.asciiOnly = Find<QCheckBox>(d, "ChbAsciiOnly")->isChecked();
   shown.halfWidthPunctuation = Find<QCheckBox>(d, "ChbPunctuation")->isChecked();
   return shown;
 }
@@ -43,7 +44,7 @@ bool Same(const ChineseConversionOptions& a, const ChineseConversionOptions& b) 
   return a.conversion == b.conversion && a.simplifiedFrom == b.simplifiedFrom && a.traditionalTo == b.traditionalTo &&
          a.pinyin.tone == b.pinyin.tone && a.pinyin.separator == b.pinyin.separator &&
          a.pinyin.capitalize == b.pinyin.capitalize && a.pinyin.initialsOnly == b.pinyin.initialsOnly &&
-         a.halfWidthPunctuation == b.halfWidthPunctuation;
+         a.pinyin.asciiOnly == b.pinyin.asciiOnly && a.halfWidthPunctuation == b.halfWidthPunctuation;
 }
 
 }  // namespace
@@ -70,14 +71,16 @@ class TFrmChineseTest : public QObject {
     QCOMPARE(Find<QCheckBox>(d, "ChbCapitalize")->text(), QStringLiteral("首字母大写"));
     QCOMPARE(Find<QCheckBox>(d, "ChbInitials")->text(), QStringLiteral("只用首字母"));
     QCOMPARE(Find<QCheckBox>(d, "ChbPunctuation")->text(), QStringLiteral("中文标点也转换"));
+    QCOMPARE(Find<QCheckBox>(d, "ChbAsciiOnly")->text(), QStringLiteral("结果只含 ASCII 字符"));
+    QVERIFY(Find<QCheckBox>(d, "ChbAsciiOnly")->isChecked());
     for (QComboBox* box : d.findChildren<QComboBox*>()) QVERIFY(!box->isEditable());
     // The defaults: 繁体 → 简体 通用, no tones, no separator, nothing checked.
     QVERIFY(Same(Shown(d), ChineseConversionOptions{}));
     QVERIFY(Find<QComboBox>(d, "CmbTone")->isEnabled());
     QCOMPARE(TabOrder(d, "RBtnToSimplified"),
              (QStringList{"RBtnToSimplified", "CmbSimplifiedFrom", "RBtnToTraditional", "CmbTraditionalTo",
-                          "RBtnPinyin", "CmbTone", "CmbSeparator", "ChbCapitalize", "ChbInitials", "RBtnHalfWidth",
-                          "ChbPunctuation", "BtnOK", "BtnCancel"}));
+                          "RBtnPinyin", "CmbTone", "CmbSeparator", "ChbCapitalize", "ChbInitials", "ChbAsciiOnly",
+                          "RBtnHalfWidth", "ChbPunctuation", "BtnOK", "BtnCancel"}));
   }
 
   // The dialog opens with the choices it is given, and OK hands over what it
@@ -87,9 +90,9 @@ class TFrmChineseTest : public QObject {
     pinyin.conversion = ChineseConversion::ToPinyin;
     pinyin.simplifiedFrom = ChineseVariant::HongKong;
     pinyin.traditionalTo = ChineseVariant::Taiwan;
-    pinyin.pinyin = {PinyinTone::Number, "_", true, false};
+    pinyin.pinyin = {PinyinTone::Number, "_", true, false, false};
     ChineseConversionOptions initials = pinyin;
-    initials.pinyin = {PinyinTone::Mark, " ", false, true};
+    initials.pinyin = {PinyinTone::Mark, " ", false, true, true};
     ChineseConversionOptions halfWidth;
     halfWidth.conversion = ChineseConversion::ToHalfWidth;
     halfWidth.halfWidthPunctuation = true;
@@ -103,11 +106,27 @@ class TFrmChineseTest : public QObject {
       QVERIFY(Same(Shown(d), last));
       // Tones mean nothing for initials.
       QCOMPARE(Find<QComboBox>(d, "CmbTone")->isEnabled(), !last.pinyin.initialsOnly);
+      QVERIFY(Find<QCheckBox>(d, "ChbAsciiOnly")->isEnabled());
       Find<QPushButton>(d, "BtnOK")->click();
       QCOMPARE(d.result(), int(QDialog::Accepted));
       QVERIFY(Same(d.Options, last));
       QVERIFY(ui.messages.empty());
     }
+  }
+
+  // Tone marks are no ASCII: with them, the box is off and hands over no.
+  void toneMarksLeaveNoAsciiResult() {
+    ScriptedInteraction ui;
+    TFrmChinese d(ui, ChineseConversionOptions{});
+    auto* ascii = Find<QCheckBox>(d, "ChbAsciiOnly");
+    Find<QComboBox>(d, "CmbTone")->setCurrentIndex(1);  // 符号
+    QVERIFY(!ascii->isEnabled());
+    Find<QCheckBox>(d, "ChbInitials")->setChecked(true);
+    QVERIFY(ascii->isEnabled());
+    Find<QCheckBox>(d, "ChbInitials")->setChecked(false);
+    Find<QPushButton>(d, "BtnOK")->click();
+    QVERIFY(!d.Options.pinyin.asciiOnly);
+    QCOMPARE(d.Options.pinyin.tone, PinyinTone::Mark);
   }
 
   // The options chosen reach the choice; initials only leave no tone to choose.

@@ -35,13 +35,12 @@ class TFrmDateTimeTest : public QObject {
   Q_OBJECT
 
   const PinnedTimeZone china_{"CST-8"};
-  const RenameList list_;
 
  private slots:
   void opensWithItsCaptionsPlacesAndDefaults() {
     ScriptedInteraction ui;
     const std::time_t before = std::time(nullptr);
-    TFrmDateTime d(ui, list_);
+    TFrmDateTime d(ui);
     QCOMPARE(d.windowTitle(), QStringLiteral("日期时间命名"));
     CheckPlaces(d);
     const struct {
@@ -56,7 +55,7 @@ class TFrmDateTimeTest : public QObject {
       const char* name;
       QString text;
       bool checked;
-    } buttons[] = {{"RBtnTaken", QStringLiteral("拍摄时间（没有时用修改时间）"), true},
+    } buttons[] = {{"RBtnTaken", QStringLiteral("拍摄时间"), true},
                    {"RBtnModified", QStringLiteral("修改时间"), false},
                    {"RBtnReplace", QStringLiteral("替换文件名"), true},
                    {"RBtnBefore", QStringLiteral("加在文件名前"), false},
@@ -76,15 +75,22 @@ class TFrmDateTimeTest : public QObject {
     auto* preview = d.findChild<QLabel*>("TxtPreview");
     QCOMPARE(preview->palette().color(preview->foregroundRole()), QColor(128, 128, 128));
     // The editable drop-down list hands the focus on to its own text box.
-    QCOMPARE(TabOrder(d, "RBtnTaken"), (QStringList{"RBtnTaken", "RBtnModified", "CmbFormat", "", "RBtnReplace",
-                                                    "RBtnBefore", "RBtnAfter", "ChbNumberSame", "BtnOK", "BtnCancel"}));
+    auto* fallback = d.findChild<QComboBox*>("CmbNoTakenTime");
+    QCOMPARE(ComboItems(fallback), (QStringList{QStringLiteral("用文件名中的时间，再用修改时间"),
+                                                QStringLiteral("只用修改时间"), QStringLiteral("保持原名")}));
+    QCOMPARE(fallback->currentIndex(), 0);
+    QCOMPARE(d.findChild<QLabel*>("StaticText1")->text(), QStringLiteral("没有拍摄时间时"));
+    QCOMPARE(d.findChild<QLabel*>("StaticText1")->buddy(), fallback);
+    QCOMPARE(TabOrder(d, "RBtnTaken"),
+             (QStringList{"RBtnTaken", "CmbNoTakenTime", "RBtnModified", "CmbFormat", "", "RBtnReplace", "RBtnBefore",
+                          "RBtnAfter", "ChbNumberSame", "BtnOK", "BtnCancel"}));
   }
 
   // The preview follows the drop-down list and the typing, and tells what is
   // wrong with a format that cannot name files.
   void thePreviewShowsTheFormatOnTheCurrentTime() {
     ScriptedInteraction ui;
-    TFrmDateTime d(ui, list_);
+    TFrmDateTime d(ui);
     auto* format = d.findChild<QComboBox*>("CmbFormat");
     std::time_t before = std::time(nullptr);
     format->setCurrentIndex(2);
@@ -107,14 +113,13 @@ class TFrmDateTimeTest : public QObject {
       bool number;
       TimeSource wantSource;
       TimePlacement wantPlacement;
-    } choices[] = {
-        {"RBtnTaken", "yyyyMMdd_HHmmss", "RBtnReplace", true, TimeSource::TakenElseModified, TimePlacement::Replace},
-        {"RBtnModified", QStringLiteral(" 照片 yyyy "), "RBtnBefore", false, TimeSource::Modified,
-         TimePlacement::Before},
-        {"RBtnTaken", "_HHmm", "RBtnAfter", true, TimeSource::TakenElseModified, TimePlacement::After}};
+    } choices[] = {{"RBtnTaken", "yyyyMMdd_HHmmss", "RBtnReplace", true, TimeSource::Taken, TimePlacement::Replace},
+                   {"RBtnModified", QStringLiteral(" 照片 yyyy "), "RBtnBefore", false, TimeSource::Modified,
+                    TimePlacement::Before},
+                   {"RBtnTaken", "_HHmm", "RBtnAfter", true, TimeSource::Taken, TimePlacement::After}};
     for (const auto& c : choices) {
       ScriptedInteraction ui;
-      TFrmDateTime d(ui, list_);
+      TFrmDateTime d(ui);
       d.findChild<QRadioButton*>(c.source)->setChecked(true);
       d.findChild<QComboBox*>("CmbFormat")->setEditText(c.format);
       d.findChild<QRadioButton*>(c.placement)->setChecked(true);
@@ -136,7 +141,7 @@ class TFrmDateTimeTest : public QObject {
     } cases[] = {{"", QStringLiteral("请输入时间格式。")}, {"yyyy/MM/dd", QStringLiteral("时间格式不能包含“/”。")}};
     for (const auto& c : cases) {
       ScriptedInteraction ui;
-      TFrmDateTime d(ui, list_);
+      TFrmDateTime d(ui);
       d.show();
       QVERIFY(QTest::qWaitForWindowActive(&d));
       d.findChild<QRadioButton*>("RBtnModified")->setFocus();
@@ -153,29 +158,24 @@ class TFrmDateTimeTest : public QObject {
     }
   }
 
-  // Where this system cannot read the taken time of some listed files, the
-  // taken time is refused with their kinds named; the modification time is
-  // still there to choose.
-  void kindsWithoutAReaderAreNamedAndOnlyTheModificationTimeIsTaken() {
-    ScriptedInteraction ui;
-    RenameList photos;
-    photos.AddFiles({"/p/a.jpg", "/p/b.HEIC", "/p/c.cr3", "/p/d.heic"});
-    TFrmDateTime d(ui, photos, false);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
-    d.findChild<QPushButton*>("BtnOK")->click();
-    QCOMPARE(ui.messages.size(), size_t(1));
-    QCOMPARE(ui.messages[0].icon, Interaction::Icon::Warning);
-    QCOMPARE(ui.messages[0].text,
-             QStringLiteral("本机的 libexiv2 不支持 HEIC、CR3 格式，无法读取这些文件的拍摄时间。请改用修改时间。"));
-    QCOMPARE(d.result(), int(QDialog::Rejected));
-    QVERIFY(d.isVisible());
-    QCOMPARE(QApplication::focusWidget(), d.findChild<QRadioButton*>("RBtnTaken"));
-    d.findChild<QRadioButton*>("RBtnModified")->setChecked(true);
-    d.findChild<QPushButton*>("BtnOK")->click();
-    QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(d.Options.Source, TimeSource::Modified);
-    QCOMPARE(ui.messages.size(), size_t(1));
+  // The choice for files without a time taken goes with the time taken: the
+  // drop-down list is off while the modification time is chosen.
+  void theChoiceWithoutATimeTakenIsHandedOver() {
+    for (const auto& [index, want] : {std::pair{1, TakenFallback::Modified}, {2, TakenFallback::Keep}}) {
+      ScriptedInteraction ui;
+      TFrmDateTime d(ui);
+      auto* fallback = d.findChild<QComboBox*>("CmbNoTakenTime");
+      fallback->setCurrentIndex(index);
+      d.findChild<QRadioButton*>("RBtnModified")->setChecked(true);
+      QVERIFY(!fallback->isEnabled());
+      d.findChild<QRadioButton*>("RBtnTaken")->setChecked(true);
+      QVERIFY(fallback->isEnabled());
+      d.findChild<QPushButton*>("BtnOK")->click();
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QCOMPARE(d.Options.Source, TimeSource::Taken);
+      QCOMPARE(d.Options.Fallback, want);
+      QVERIFY(ui.messages.empty());
+    }
   }
 };
 

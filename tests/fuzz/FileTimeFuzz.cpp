@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = dir.Path(kNames[data[0] % std::size(kNames)]);
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-  quenlo::ReadFileTime(path, quenlo::TimeSource::TakenElseModified);
+  quenlo::ReadFileTime(path, quenlo::TimeSource::Taken);
   return 0;
 }

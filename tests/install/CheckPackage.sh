@@ -45,8 +45,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Recommends)" = "fonts-noto-cjk | fonts-wqy-microhei" ] || fail "Recommends: $(field Recommends)"
 # The fixed dependency and those that dpkg-shlibdeps found in the program.
 depends="$(field Depends)"
-for needed in qt6-translations-l10n libopencc-data rime-data-luna-pinyin rime-data-terra-pinyin libopencc1.1 \
-  libqt6widgets6 libicu libc6 libexiv2 libtag1v5; do
+for needed in qt6-translations-l10n libopencc-data rime-data-luna-pinyin rime-data-pinyin-simp rime-data-terra-pinyin \
+  golang-github-mozillazg-go-pinyin-dev libopencc1.1 libqt6widgets6 libicu libc6 libexiv2 libtag1v5; do
   grep -q -- "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 

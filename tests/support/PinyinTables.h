@@ -2,16 +2,25 @@
 
 #include <string>
 
+#include "core/chinese/ChineseData.h"
 #include "support/TestDir.h"
 
-// Writes pinyin tables of the packaged form into the folder name of dir: the
-// table of readings that choose words, and the table of their tones. Returns
-// the folder, for ChineseDataFolders::pinyin. Small tables load at once, also
-// in a sanitized build.
-inline std::string WritePinyinTables(const TestDir& dir, const std::string& name, const std::string& readings,
-                                     const std::string& tones) {
+// Small pinyin tables of the packaged forms, in the folder name of dir: the
+// tables of readings that choose words (Traditional, and Simplified of
+// mainland usage), the table of their tones, and the mainland tones of
+// characters ("0x4E2D: \"zhōng,zhòng\","). Small tables load at once, also in
+// a sanitized build.
+struct PinyinTables {
+  std::string readings, tones, simplified, mainland;
+};
+
+// Writes the tables; returns the folders to read them from.
+inline quenlo::ChineseDataFolders WritePinyinTables(const TestDir& dir, const std::string& name,
+                                                    const PinyinTables& tables) {
   const std::string folder = dir.MakeFolder(name);
-  dir.Touch(name + "/luna_pinyin.table.txt", readings);
-  dir.Touch(name + "/terra_pinyin.table.txt", tones);
-  return folder;
+  dir.Touch(name + "/build/luna_pinyin.table.txt", tables.readings);
+  dir.Touch(name + "/build/pinyin_simp.table.txt", tables.simplified);
+  dir.Touch(name + "/terra_pinyin.dict.yaml", tables.tones);
+  dir.Touch(name + "/pinyin_dict.go", tables.mainland);
+  return {"/usr/share/opencc/", folder, folder};
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "core/rules/ChineseConversion.h"
 #include "core/run/Undo.h"
 #include "core/util/ParallelWork.h"
+#include "support/ChildProcess.h"
 #include "support/FaultInjection.h"
 #include "support/PinyinTables.h"
 #include "support/RunFixture.h"
@@ -69,7 +71,7 @@ const ScriptCase kScriptCases[] = {
     {Conv::ToSimplified, Variant::HongKong, "頭髮", "头发"},
     {Conv::ToTraditional, Variant::Common, "头发护理", "頭髮護理"},
     {Conv::ToTraditional, Variant::Common, "发展", "發展"},
-    {Conv::ToTraditional, Variant::Common, "里面", "裏面"},
+    {Conv::ToTraditional, Variant::Common, "里面的头发", "裏面的頭髮"},
     {Conv::ToTraditional, Variant::Common, "DSC_0001 旅行照片", "DSC_0001 旅行照片"},
     {Conv::ToTraditional, Variant::Taiwan, "软件", "軟體"},
     {Conv::ToTraditional, Variant::Taiwan, "文件夹", "資料夾"},
@@ -81,10 +83,20 @@ const ScriptCase kScriptCases[] = {
     {Conv::ToTraditional, Variant::Common, "頭髮護理", "頭髮護理"},
     {Conv::ToSimplified, Variant::Common, "IMG_0001", "IMG_0001"},
     {Conv::ToTraditional, Variant::Taiwan, "Café Müller", "Café Müller"},
-    // A Simplified name holds no Traditional character, so Taiwan's words do
-    // not reach it: 文件 would become 文档, and converting 資料夾 twice would
-    // end there.
+    // Converted once: Taiwan's words are not looked for again in the result,
+    // which keeps characters both scripts have (乾, 著).
+    {Conv::ToSimplified, Variant::Taiwan, "乾隆資料夾備份", "乾隆文件夹备份"},
+    {Conv::ToSimplified, Variant::Taiwan, "著作權檔案", "著作权文件"},
+    {Conv::ToSimplified, Variant::Taiwan, "著名程式設計", "著名编程"},
+    // A Simplified name holds no character that only Traditional text has,
+    // so Taiwan's words do not reach it (文件 would become 文档, 程序 进程).
     {Conv::ToSimplified, Variant::Taiwan, "文件夹", "文件夹"},
+    {Conv::ToSimplified, Variant::Taiwan, "著名程序", "著名程序"},
+    {Conv::ToSimplified, Variant::Taiwan, "吃饭才是正事", "吃饭才是正事"},
+    // Likewise the other way: a Traditional name holds no character that
+    // only Simplified text has (軟體 would become 軟件, 程式 程序).
+    {Conv::ToTraditional, Variant::Taiwan, "資料庫程序", "資料庫程序"},
+    {Conv::ToTraditional, Variant::Common, "里面", "里面"},
 };
 
 TEST(ChineseScriptTest, ConvertsPhraseByPhraseAndTwiceGivesWhatOnceGives) {
@@ -95,6 +107,90 @@ TEST(ChineseScriptTest, ConvertsPhraseByPhraseAndTwiceGivesWhatOnceGives) {
     const std::vector<std::string> once = Applied(data, choice, {c.name});
     EXPECT_EQ(once[0], c.want);
     EXPECT_EQ(Applied(data, choice, once)[0], c.want);
+  }
+}
+
+// Words of real file names in both scripts, with the characters both share
+// (乾, 著, 干, 里, 后, 吃, 才) and the words that Taiwan writes otherwise.
+const char* const kNameWords[] = {
+    "頭髮",   "護理", "發展",   "報告", "銀行",   "行長",   "臺灣", "旅遊",   "軟體", "資料夾", "檔案",   "程式",
+    "乾隆",   "乾杯", "著作權", "著名", "看著",   "裡面",   "後來", "皇后",   "吃飯", "才是",   "網路",   "記憶體",
+    "資料庫", "影片", "演唱會", "電腦", "備份",   "照片",   "簡體", "繁體",   "鬱悶", "乾燥",   "幹部",   "雲端",
+    "硬碟",   "滑鼠", "頭发",   "头发", "护理",   "发展",   "报告", "银行",   "台湾", "旅游",   "软件",   "文件夹",
+    "文件",   "程序", "进程",   "著名", "干杯",   "干部",   "里面", "后来",   "网络", "内存",   "数据库", "视频",
+    "演唱会", "电脑", "备份",   "简体", "繁体",   "郁闷",   "云端", "硬盘",   "鼠标", "一个",   "我们",   "音乐",
+    "长城",   "重庆", "面条",   "理发", "出租车", "打印机", "信息", "周杰倫", "晴天",
+};
+const char* const kNameGlue[] = {"", "", "", "_", " ", "-", " (2)", "IMG_2023_", "v2", "（终版）", "01", ".bak"};
+
+// Names put together from those words, the same ones on every run.
+std::vector<std::string> GeneratedNames(std::size_t count) {
+  std::vector<std::string> names;
+  std::uint32_t state = 12345;
+  const auto next = [&](std::size_t bound) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<std::size_t>(state >> 8) % bound;
+  };
+  while (names.size() < count) {
+    std::string name;
+    for (std::size_t words = 1 + next(4); words > 0; --words) {
+      name += kNameGlue[next(std::size(kNameGlue))];
+      name += kNameWords[next(std::size(kNameWords))];
+    }
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// The conversion library's own command converts the lines of a file.
+std::vector<std::string> ConvertedByCommand(const TestDir& dir, const std::string& config,
+                                            const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) (text += name) += '\n';
+  const std::string in = dir.Touch(config + ".in", text), out = dir.Path(config + ".out");
+  const pid_t child = StartChild([&] {
+    const char* const argv[] = {"opencc", "-c", config.c_str(), "-i", in.c_str(), "-o", out.c_str(), nullptr};
+    ::execv("/usr/bin/opencc", const_cast<char* const*>(argv));
+    return 127;
+  });
+  EXPECT_EQ(WaitChild(child, std::chrono::seconds(120)), 0) << config;
+  std::vector<std::string> lines;
+  std::istringstream converted(dir.Read(config + ".out"));
+  for (std::string line; std::getline(converted, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every name the rule converts is, byte for byte, what the library's own
+// command makes of it with the same configuration; a name it leaves alone
+// holds nothing that only the source script has, and stays alike when
+// converted again.
+TEST(ChineseScriptTest, EqualsTheLibrarysCommandOnEveryNameItConverts) {
+  const struct {
+    Conv conversion;
+    Variant variant;
+    const char* config;
+  } configs[] = {
+      {Conv::ToSimplified, Variant::Common, "t2s.json"},    {Conv::ToSimplified, Variant::Taiwan, "tw2sp.json"},
+      {Conv::ToSimplified, Variant::HongKong, "hk2s.json"}, {Conv::ToTraditional, Variant::Common, "s2t.json"},
+      {Conv::ToTraditional, Variant::Taiwan, "s2twp.json"}, {Conv::ToTraditional, Variant::HongKong, "s2hk.json"},
+  };
+  TestDir dir;
+  ChineseData data;
+  const std::vector<std::string> names = GeneratedNames(3000);
+  for (const auto& c : configs) {
+    SCOPED_TRACE(c.config);
+    const std::vector<std::string> want = ConvertedByCommand(dir, c.config, names);
+    ASSERT_EQ(want.size(), names.size());
+    const ScriptConverter& script = data.Script(c.conversion, c.variant);
+    std::size_t converted = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      std::string out, again;
+      if (!script.Convert(names[i], out)) continue;
+      ++converted;
+      ASSERT_EQ(out, want[i]) << names[i];
+      EXPECT_TRUE(!script.Convert(out, again) || again == out) << names[i] << " -> " << out << " -> " << again;
+    }
+    EXPECT_GT(converted, names.size() / 2);
   }
 }
 
@@ -131,7 +227,7 @@ TEST(ChineseHalfWidthTest, FullWidthFormsBecomeAsciiExceptTheSolidus) {
 // the repair rule.
 TEST(ChineseConversionListTest, NeverMakesANameWorse) {
   TestDir dir;
-  ChineseData data({"/usr/share/opencc/", WritePinyinTables(dir, "rime", "中\tzhong\t1\n", "中\tzhong1\t1\n")});
+  ChineseData data(WritePinyinTables(dir, "rime", {"中\tzhong\t1\n", "中\tzhong1\t1\n", "", ""}));
   ChineseConversionOptions halfWidth = Choose(Conv::ToHalfWidth);
   std::size_t kept = 0;
   EXPECT_EQ(Applied(data, halfWidth, {"．．", "．", "ＯＫ", "．ｂａｓｈｒｃ"}, "", &kept),
@@ -148,6 +244,33 @@ TEST(ChineseConversionListTest, NeverMakesANameWorse) {
   EXPECT_EQ(kept, 1u);  // a name that is no UTF-8 is left to the repair, not counted
   EXPECT_EQ(Applied(data, Choose(Conv::ToSimplified), {gbkThenTraditional, withNul, "頭髮"}),
             (std::vector<std::string>{gbkThenTraditional, withNul, "头发"}));
+}
+
+// With only ASCII wanted, a name whose pinyin still holds other characters
+// keeps its name, and those characters are told.
+TEST(ChineseConversionListTest, ANameThatCannotBecomeAsciiKeepsItsName) {
+  TestDir dir;
+  ChineseData data(WritePinyinTables(
+      dir, "rime", {"中\tzhong\t1\n文\twen\t1\n", "", "", "\t0x4E2D: \"zhōng\",\n\t0x6587: \"wén\",\n"}));
+  ChineseConversionOptions pinyin = Choose(Conv::ToPinyin);
+  pinyin.pinyin.separator = " ";
+  RenameList list;
+  for (const char* name : {"中文（一）", "Café中文", "中鿯文", "Crème", "IMG_01"})
+    list.Append({name, "", name, ".jpg", "", SharedText("/p/")});
+  const RuleOutcome outcome = ApplyChineseConversion(list, pinyin, data);
+  EXPECT_EQ(list.EntryAt(0).NewName, "中文（一）");  // 一 has no reading in these tables
+  EXPECT_EQ(list.EntryAt(1).NewName, "Café中文");
+  EXPECT_EQ(list.EntryAt(2).NewName, "中鿯文");
+  ASSERT_EQ(outcome.Counts.size(), 1u);
+  EXPECT_EQ(outcome.Counts[0].Count, 4u);
+  std::vector<std::string> chars;
+  for (const auto& [pos, c] : outcome.Counts[0].Items) chars.push_back(c);
+  EXPECT_EQ(chars, (std::vector<std::string>{"一", "é", "鿯", "è"}));
+  EXPECT_EQ(outcome.Kept, 0u);
+  pinyin.pinyin.asciiOnly = false;
+  EXPECT_TRUE(ApplyChineseConversion(list, pinyin, data).Counts.empty());
+  EXPECT_EQ(list.EntryAt(0).NewName, "zhong wen（一）");
+  EXPECT_EQ(list.EntryAt(1).NewName, "Cafézhong wen");
 }
 
 // The planned names of every entry in order; the planned extension and every
@@ -226,8 +349,9 @@ TEST(ChineseDataTest, LoadsEachConversionOnceOnFirstUse) {
     return 0;
   });
   TestDir dir;
-  const std::string rime = WritePinyinTables(dir, "rime", "中\tzhong\t1\n", "中\tzhong1\t1\n");
-  ChineseData data({"/usr/share/opencc/", rime});
+  const ChineseDataFolders folders = WritePinyinTables(dir, "rime", {"中\tzhong\t1\n", "中\tzhong1\t1\n", "", ""});
+  const std::string& rime = folders.pinyin;
+  ChineseData data(folders);
   EXPECT_TRUE(opened.empty());
   const ScriptConverter& first = data.Script(Conv::ToSimplified, Variant::Taiwan);
   EXPECT_EQ(opened, std::vector<std::string>{"/usr/share/opencc/tw2sp.json"});
@@ -235,55 +359,84 @@ TEST(ChineseDataTest, LoadsEachConversionOnceOnFirstUse) {
   EXPECT_NE(&data.Script(Conv::ToTraditional, Variant::Taiwan), &first);
   opened.clear();
   const PinyinDictionary& pinyin = data.Pinyin();
-  std::vector<std::string> tables = {"/usr/share/opencc/TSCharacters.ocd2", rime + "luna_pinyin.table.txt",
-                                     rime + "terra_pinyin.table.txt"};
+  std::vector<std::string> tables = {"/usr/share/opencc/TSCharacters.ocd2", rime + "build/luna_pinyin.table.txt",
+                                     rime + "build/pinyin_simp.table.txt", rime + "terra_pinyin.dict.yaml",
+                                     rime + "pinyin_dict.go"};
   std::sort(opened.begin(), opened.end());
   std::sort(tables.begin(), tables.end());
   EXPECT_EQ(opened, tables);
   EXPECT_EQ(&data.Pinyin(), &pinyin);
-  EXPECT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened.size(), 5u);
 }
 
-// Missing, unreadable or broken data is named by its path, and the list
-// stays as it was.
-TEST(ChineseDataTest, MissingDataIsNamedAndChangesNothing) {
+// Missing, unreadable or damaged data is named by its path, with what is
+// wrong with it, and the list stays as it was.
+TEST(ChineseDataTest, MissingOrDamagedDataIsNamedAndChangesNothing) {
   TestDir dir;
   const std::string empty = dir.MakeFolder("empty");
   const std::string broken = dir.MakeFolder("broken");
   dir.Touch("broken/s2t.json", "{ not a configuration");
+  // A configuration whose character table is cut short, and one whose
+  // table is no table at all.
+  const std::string cut = dir.MakeFolder("cut"), garbage = dir.MakeFolder("garbage");
+  for (const std::string& folder : {cut, garbage}) {
+    for (const char* file : {"t2s.json", "TSPhrases.ocd2", "TSCharacters.ocd2"})
+      std::filesystem::copy_file(std::string("/usr/share/opencc/") + file, folder + file);
+  }
+  std::filesystem::resize_file(cut + "TSCharacters.ocd2", 100);
+  // A configuration that names a table found nowhere: the table is named.
+  const std::string partial = dir.MakeFolder("partial");
+  dir.Touch("partial/t2s.json", R"({"name": "t2s", "segmentation": {"type": "mmseg", "dict": {"type": "ocd2",
+    "file": "TSGone.ocd2"}}, "conversion_chain": [{"dict": {"type": "ocd2", "file": "TSGone.ocd2"}}]})");
+  dir.Touch("garbage/TSPhrases.ocd2", "OPENCC_MARISA_0.2.5 and nothing a trie holds");
   const std::string rime = dir.MakeFolder("rime");
-  dir.Touch("rime/luna_pinyin.table.txt", "中\tzhong\t1\n");
+  dir.Touch("rime/build/pinyin_simp.table.txt", "中\tzhong\t1\n");
+  dir.Touch("rime/build/luna_pinyin.table.txt", "中\tzhong\t1\n");
+  dir.Touch("rime/pinyin_dict.go", "\t0x4E2D: \"zhōng,zhòng\",\n");
   struct Case {
     ChineseDataFolders folders;
     ChineseConversionOptions choice;
-    std::string missing;
+    std::string path, reason;  // no reason: missing
   };
+  const std::string damaged = "文件已损坏或格式不对";
   const Case cases[] = {
-      {{empty, rime}, Choose(Conv::ToSimplified), empty + "t2s.json"},
-      {{empty, rime}, Choose(Conv::ToTraditional, Variant::HongKong), empty + "s2hk.json"},
-      {{broken, rime}, Choose(Conv::ToTraditional), broken + "s2t.json"},
-      {{empty, rime}, Choose(Conv::ToPinyin), empty + "TSCharacters.ocd2"},
-      {{"/usr/share/opencc/", empty}, Choose(Conv::ToPinyin), empty + "luna_pinyin.table.txt"},
-      {{"/usr/share/opencc/", rime}, Choose(Conv::ToPinyin), rime + "terra_pinyin.table.txt"},
+      {{empty, rime}, Choose(Conv::ToSimplified), empty + "t2s.json", ""},
+      {{empty, rime}, Choose(Conv::ToTraditional, Variant::HongKong), empty + "s2hk.json", ""},
+      {{broken, rime}, Choose(Conv::ToTraditional), broken + "s2t.json", damaged},
+      {{cut, rime}, Choose(Conv::ToSimplified), cut + "TSCharacters.ocd2", damaged},
+      {{partial, rime}, Choose(Conv::ToSimplified), partial + "TSGone.ocd2", ""},
+      {{garbage, rime}, Choose(Conv::ToSimplified), garbage + "TSPhrases.ocd2", damaged},
+      {{empty, rime}, Choose(Conv::ToPinyin), empty + "TSCharacters.ocd2", ""},
+      {{"/usr/share/opencc/", empty}, Choose(Conv::ToPinyin), empty + "build/pinyin_simp.table.txt", ""},
+      {{"/usr/share/opencc/", rime, rime}, Choose(Conv::ToPinyin), rime + "terra_pinyin.dict.yaml", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.missing);
+    SCOPED_TRACE(c.path);
     ChineseData data(c.folders);
     RenameList list;
     list.Append({"頭髮", "", "頭髮", "", "", SharedText("/p/")});
     try {
       ApplyChineseConversion(list, c.choice, data);
       ADD_FAILURE() << "no error";
-    } catch (const ChineseDataMissing& missing) {
-      EXPECT_EQ(missing.Path(), c.missing);
-      EXPECT_EQ(std::string(missing.what()), "找不到中文转换数据：" + c.missing);
+    } catch (const ChineseDataError& error) {
+      EXPECT_EQ(error.Path(), c.path);
+      EXPECT_EQ(error.Reason(), c.reason);
+      EXPECT_EQ(std::string(error.what()), c.reason.empty()
+                                               ? "找不到中文转换数据：" + c.path
+                                               : "无法读取中文转换数据：" + c.path + "（" + c.reason + "）");
     }
     EXPECT_EQ(list.EntryAt(0).NewName, "頭髮");
   }
-  // Installed but unreadable.
+  // Installed but not to be read.
   const ScopedFault unreadable(fs::Call::Open, "t2s.json", EACCES);
   ChineseData data;
-  EXPECT_THROW(data.Script(Conv::ToSimplified, Variant::Common), ChineseDataMissing);
+  try {
+    data.Script(Conv::ToSimplified, Variant::Common);
+    ADD_FAILURE() << "no error";
+  } catch (const ChineseDataError& error) {
+    EXPECT_EQ(error.Path(), "/usr/share/opencc/t2s.json");
+    EXPECT_EQ(error.Reason(), fs::Reason(EACCES));
+  }
 }
 
 // A file named in Traditional characters is converted, renamed and undone:

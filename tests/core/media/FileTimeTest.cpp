@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/media/FileTime.h"
+#include "core/media/NameTime.h"
 #include "support/FaultInjection.h"
 #include "support/MediaFiles.h"
 #include "support/PinnedTimeZone.h"
@@ -23,7 +24,7 @@ constexpr ExifDates kTakenDates{"2024:05:01 10:20:30", "2024:06:02 11:21:31"};
 
 void ExpectTime(const FileTime& got, TimeOrigin origin, const ClockTime& time, const std::string& what) {
   EXPECT_EQ(got.Origin, origin) << what;
-  if (origin != TimeOrigin::Unreadable) {
+  if (origin != TimeOrigin::Unreadable && origin != TimeOrigin::Kept) {
     EXPECT_EQ(got.Time, time) << what;
   }
 }
@@ -54,14 +55,22 @@ TEST_F(FileTimeTest, PhotosOfEveryKindGiveTheTimeTheyWereTaken) {
   for (const auto& photo : photos) {
     const std::string path = MakePhoto(dir_, photo.name, photo.kind, kTakenDates);
     SetFileTimes(path, kModified);
-    ExpectTime(ReadFileTime(path, TimeSource::TakenElseModified), TimeOrigin::Taken, kTaken, photo.name);
+    ExpectTime(ReadFileTime(path, TimeSource::Taken), TimeOrigin::Taken, kTaken, photo.name);
   }
-  for (const auto& [fixture, name] : {std::pair{"photo.heic", "m.heic"},
-                                      {"photo.heic", "n.HEIF"},
-                                      {"photo.heic", "o.hif"},
-                                      {"photo.avif", "p.avif"}}) {
-    const std::string path = CopyMedia(dir_, fixture, name);
-    ExpectTime(ReadFileTime(path, TimeSource::TakenElseModified), TimeOrigin::Taken, kTakenInFixtures, name);
+  // HEIF files whose Exif the encoder copied from its source, and ones whose
+  // Exif exiftool wrote afterwards; a HEIC that a phone exported as ".jpg".
+  const ClockTime takenLater{2024, 5, 1, 14, 30, 12};
+  const struct {
+    const char* fixture;
+    const char* name;
+    ClockTime taken;
+  } heif[] = {{"photo.heic", "m.heic", kTakenInFixtures}, {"photo.heic", "n.HEIF", kTakenInFixtures},
+              {"photo.heic", "o.hif", kTakenInFixtures},  {"photo.avif", "p.avif", kTakenInFixtures},
+              {"taken.heic", "q.heic", takenLater},       {"taken.avif", "r.avif", takenLater},
+              {"taken.heic", "s.jpg", takenLater}};
+  for (const auto& photo : heif) {
+    const std::string path = CopyMedia(dir_, photo.fixture, photo.name);
+    ExpectTime(ReadFileTime(path, TimeSource::Taken), TimeOrigin::Taken, photo.taken, photo.name);
   }
 }
 
@@ -93,7 +102,7 @@ TEST_F(FileTimeTest, TheExifOfAJpegIsFoundAmongItsOtherSegments) {
   for (const auto& photo : photos) {
     media_files::WriteAll(dir_.Path(photo.name), photo.bytes);
     SetFileTimes(dir_.Path(photo.name), kModified);
-    ExpectTime(ReadFileTime(dir_.Path(photo.name), TimeSource::TakenElseModified), photo.origin,
+    ExpectTime(ReadFileTime(dir_.Path(photo.name), TimeSource::Taken), photo.origin,
                photo.origin == TimeOrigin::Taken ? kTaken : kModifiedInChina, photo.name);
   }
 }
@@ -111,7 +120,7 @@ TEST_F(FileTimeTest, TheDigitizedTimeStandsInForAnOriginalTimeThatIsMissingOrBla
                            : photo.name == std::string("raw.cr3") ? PhotoKind::Cr3
                                                                   : PhotoKind::Jpeg;
     const std::string path = MakePhoto(dir_, photo.name, kind, photo.dates);
-    ExpectTime(ReadFileTime(path, TimeSource::TakenElseModified), TimeOrigin::Taken, kTaken, photo.name);
+    ExpectTime(ReadFileTime(path, TimeSource::Taken), TimeOrigin::Taken, kTaken, photo.name);
   }
 }
 
@@ -126,7 +135,7 @@ TEST_F(FileTimeTest, VideosGiveTheCreationTimeOfTheirMovieHeaderInLocalTime) {
     const std::string path = CopyMedia(dir_, name, name);
     for (const auto& zone : zones) {
       const PinnedTimeZone pinned(zone.zone);
-      ExpectTime(ReadFileTime(path, TimeSource::TakenElseModified), TimeOrigin::Taken, zone.local,
+      ExpectTime(ReadFileTime(path, TimeSource::Taken), TimeOrigin::Taken, zone.local,
                  std::string(name) + " in " + zone.zone);
     }
   }
@@ -141,7 +150,7 @@ TEST_F(FileTimeTest, FilesWithoutATakenTimeGiveTheirModificationTime) {
       MakePhoto(dir_, "photo.bin", PhotoKind::Jpeg, kTakenDates)};
   for (const std::string& path : paths) {
     SetFileTimes(path, kModified);
-    ExpectTime(ReadFileTime(path, TimeSource::TakenElseModified), TimeOrigin::Modified, kModifiedInChina, path);
+    ExpectTime(ReadFileTime(path, TimeSource::Taken), TimeOrigin::Modified, kModifiedInChina, path);
   }
   // Chosen so, the modification time counts even where a taken time is written.
   const std::string taken = MakePhoto(dir_, "taken.jpg", PhotoKind::Jpeg, kTakenDates);
@@ -158,18 +167,18 @@ TEST_F(FileTimeTest, FilesThatCannotBeReadGiveNoTime) {
   for (const std::string& path : {dir_.Touch("corrupt.jpg", "\xFF\xD8\xFF\xE1\xFF\xFF garbage instead of Exif"),
                                   dir_.Touch("text.jpg", "not a picture at all"), dir_.Touch("empty.heic"),
                                   dir_.Touch("corrupt.mp4", "no movie in here, only some text that goes on")}) {
-    ExpectTime(ReadFileTime(path, TimeSource::TakenElseModified), TimeOrigin::Unreadable, {}, path);
+    ExpectTime(ReadFileTime(path, TimeSource::Taken), TimeOrigin::Unreadable, {}, path);
     EXPECT_EQ(ReadFileTime(path, TimeSource::Modified).Origin, TimeOrigin::Modified) << path;
   }
   // No file at all. A link to a photo is read as the photo; one that leads
   // nowhere is not.
   std::filesystem::create_symlink(dir_.Path("missing.jpg"), dir_.Path("dangling.jpg"));
   for (const std::string& path : {dir_.Path("missing.jpg"), dir_.MakeFolder("folder.jpg"), dir_.Path("dangling.jpg")})
-    for (const TimeSource source : {TimeSource::TakenElseModified, TimeSource::Modified})
+    for (const TimeSource source : {TimeSource::Taken, TimeSource::Modified})
       ExpectTime(ReadFileTime(path, source), TimeOrigin::Unreadable, {}, path);
   MakePhoto(dir_, "photo.jpg", PhotoKind::Jpeg, kTakenDates);
   std::filesystem::create_symlink(dir_.Path("photo.jpg"), dir_.Path("link.jpg"));
-  ExpectTime(ReadFileTime(dir_.Path("link.jpg"), TimeSource::TakenElseModified), TimeOrigin::Taken, kTaken, "link");
+  ExpectTime(ReadFileTime(dir_.Path("link.jpg"), TimeSource::Taken), TimeOrigin::Taken, kTaken, "link");
 }
 
 // A FIFO would make a reader wait for a writer forever, and opening a device
@@ -185,7 +194,7 @@ TEST_F(FileTimeTest, FifosAndDevicesAreNeverOpened) {
     return 0;
   });
   for (const char* name : {"pipe.jpg", "pipe.mp4", "pipe", "zero.jpg"})
-    for (const TimeSource source : {TimeSource::TakenElseModified, TimeSource::Modified})
+    for (const TimeSource source : {TimeSource::Taken, TimeSource::Modified})
       ExpectTime(ReadFileTime(dir_.Path(name), source), TimeOrigin::Unreadable, {}, name);
   EXPECT_EQ(opens, 0);
 }
@@ -197,7 +206,7 @@ TEST_F(FileTimeTest, ReadingChangesNothingAboutTheFile) {
   for (const std::string& path : {photo, video}) {
     const std::string bytes = media_files::ReadAll(path);
     SetFileTimes(path, kModified, kLongAgo);
-    EXPECT_EQ(ReadFileTime(path, TimeSource::TakenElseModified).Origin, TimeOrigin::Taken);
+    EXPECT_EQ(ReadFileTime(path, TimeSource::Taken).Origin, TimeOrigin::Taken);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_atim.tv_sec, kLongAgo) << path;
@@ -214,7 +223,7 @@ TEST_F(FileTimeTest, AFileTheSystemWillNotOpenUntouchedIsReadAllTheSame) {
   const ScopedHook notOwner([&](fs::Call call, const std::string& at) {
     return call == fs::Call::Open && at == path && ++opens == 1 ? EPERM : 0;
   });
-  ExpectTime(ReadFileTime(path, TimeSource::TakenElseModified), TimeOrigin::Taken, kTaken, path);
+  ExpectTime(ReadFileTime(path, TimeSource::Taken), TimeOrigin::Taken, kTaken, path);
   EXPECT_EQ(opens, 2);
 }
 
@@ -224,8 +233,8 @@ TEST_F(FileTimeTest, AFailedReadOrOpenMakesTheFileUnreadable) {
   for (const fs::Call call : {fs::Call::Read, fs::Call::Open}) {
     const ScopedFault photoFault(call, "photo.jpg", call == fs::Call::Read ? EIO : EACCES);
     const ScopedFault videoFault(call, "video.mov", call == fs::Call::Read ? EIO : EACCES);
-    EXPECT_EQ(ReadFileTime(photo, TimeSource::TakenElseModified).Origin, TimeOrigin::Unreadable);
-    EXPECT_EQ(ReadFileTime(video, TimeSource::TakenElseModified).Origin, TimeOrigin::Unreadable);
+    EXPECT_EQ(ReadFileTime(photo, TimeSource::Taken).Origin, TimeOrigin::Unreadable);
+    EXPECT_EQ(ReadFileTime(video, TimeSource::Taken).Origin, TimeOrigin::Unreadable);
   }
 }
 
@@ -240,7 +249,7 @@ TEST_F(FileTimeTest, AVideoIsReadWithoutItsMovieData) {
     if (call == fs::Call::Read) ++reads;
     return 0;
   });
-  ExpectTime(ReadFileTime(path, TimeSource::TakenElseModified), TimeOrigin::Taken, {2021, 6, 15, 16, 30, 45}, path);
+  ExpectTime(ReadFileTime(path, TimeSource::Taken), TimeOrigin::Taken, {2021, 6, 15, 16, 30, 45}, path);
   EXPECT_LT(reads, 16);  // reading through the data would take 256 reads of 64 KiB
 }
 
@@ -271,6 +280,9 @@ TEST_F(FileTimeTest, TheMovieHeaderIsFoundInEveryLayoutAndDamageMakesTheFileUnre
       {"64-bit-time.mov", Box("ftyp", "qt  " + Be32(0) + "qt  ") + Box("moov", header(1, kCreated)), TimeOrigin::Taken},
       {"no-ftyp.mov", Box("wide", "") + data + movie, TimeOrigin::Taken},
       {"64-bit-size.mp4", ftyp + bigData + movie, TimeOrigin::Taken},
+      {"64-bit-movie-size.mp4",
+       ftyp + Be32(1) + "moov" + Be32(0) + Be32(16 + header(0, kCreated).size()) + header(0, kCreated),
+       TimeOrigin::Taken},
       {"movie-to-the-end.mp4", ftyp + data + Be32(0) + movie.substr(4), TimeOrigin::Taken},
       {"tracks-first.3gp", ftyp + Box("moov", Box("trak", "x") + header(0, kCreated)), TimeOrigin::Taken},
       {"time-unknown.mp4", ftyp + Box("moov", header(0, 0)), TimeOrigin::Modified},
@@ -294,7 +306,7 @@ TEST_F(FileTimeTest, TheMovieHeaderIsFoundInEveryLayoutAndDamageMakesTheFileUnre
       if (call == fs::Call::Read) ++reads;
       return 0;
     });
-    ExpectTime(ReadFileTime(path, TimeSource::TakenElseModified), m.origin,
+    ExpectTime(ReadFileTime(path, TimeSource::Taken), m.origin,
                m.origin == TimeOrigin::Taken ? created : kModifiedInChina, m.name);
     EXPECT_LE(reads, 1100) << m.name;  // a damaged file is given up on, not read box by box to its end
   }
@@ -330,14 +342,114 @@ TEST(ClockTimeTest, MomentsBecomeLocalTimeAcrossTheTurnOfTheYear) {
   EXPECT_EQ(LocalClockTime(1640980800), (ClockTime{2022, 1, 1, 4, 0, 0}));  // 2021-12-31 20:00 UTC
 }
 
-TEST(KindsWithoutReaderTest, NamesTheListedKindsALibraryWithoutIsoMediaCannotRead) {
-  RenameList list;
-  list.AddFiles({"/p/a.HEIC", "/p/b.jpg", "/p/c.cr3", "/p/d.heic", "/p/e.mp4", "/p/f.avif", "/p/g.hif"});
-  EXPECT_EQ(KindsWithoutReader(list, false), (std::vector<std::string>{"HEIC", "CR3", "AVIF", "HIF"}));
-  EXPECT_TRUE(KindsWithoutReader(list, true).empty());
-  RenameList others;
-  others.AddFiles({"/p/b.jpg", "/p/e.mp4"});
-  EXPECT_TRUE(KindsWithoutReader(others, false).empty());
+TEST(TimeInNameTest, TheTimesPhonesAndProgramsWriteInNamesAreRead) {
+  const PinnedTimeZone china("CST-8");
+  const ClockTime afternoon{2024, 5, 1, 14, 30, 12};
+  const ClockTime screenshot{2024, 5, 1, 15, 0, 22};
+  const struct {
+    const char* name;
+    std::optional<ClockTime> time;
+  } cases[] = {
+      {"mmexport1714545012345", afternoon},  // milliseconds since 1970, shown in local time
+      {"wx_camera_1714545012345", afternoon},
+      {"Screenshot_2024-05-01-15-00-22-123_com.tencent.mm", screenshot},
+      {"截屏2024-05-01 15.00.22", screenshot},
+      {"Screenshot 2024-05-01 150022", screenshot},
+      {"IMG_20240501_143012", afternoon},
+      {"VID_20240501_143012", afternoon},
+      {"PXL_20240501_143012345", afternoon},
+      {"微信图片_20240501143012", afternoon},
+      {"2024-05-01T14:30:12 会议", afternoon},
+      {"IMG_20240501_143012_1", afternoon},
+      // Near misses: no time of day, no date, an impossible one, digits
+      // running on, a number too short or too long for milliseconds.
+      {"IMG_1234", std::nullopt},
+      {"20241301_250000", std::nullopt},
+      {"IMG_20240230_143012", std::nullopt},
+      {"IMG_20240501", std::nullopt},
+      {"2024-05-01", std::nullopt},
+      {"120240501_143012", std::nullopt},
+      {"IMG_20240501_1430121", std::nullopt},
+      {"2024-05-01143012", std::nullopt},
+      {"mmexport171454501234", std::nullopt},
+      {"mmexport17145450123456", std::nullopt},
+      {"13912345678", std::nullopt},
+      {"Report_20240501_1200", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TimeInName(c.name), c.time) << c.name;
+}
+
+// Without a time taken, a file is named by the time in its name, else its
+// modification time; or by its modification time only; or keeps its name.
+TEST_F(FileTimeTest, FilesWithoutATakenTimeGetWhatTheFallbackSays) {
+  const std::string named = MakePhoto(dir_, "IMG_20240501_143012.jpg", PhotoKind::Jpeg);
+  const std::string plain = dir_.Touch("mmexport1714545012345.txt", "text");
+  const std::string other = dir_.Touch("notes.txt", "text");
+  std::string folder = dir_.MakeFolder("Screenshot 2024-05-01 150022");
+  folder.pop_back();  // as the list gives a folder's path
+  const std::string taken = MakePhoto(dir_, "IMG_20200101_000000.jpg", PhotoKind::Jpeg, kTakenDates);
+  for (const std::string& path : {named, plain, other, folder, taken}) SetFileTimes(path, kModified);
+  const ClockTime afternoon{2024, 5, 1, 14, 30, 12};
+  const struct {
+    TakenFallback fallback;
+    TimeOrigin named, plain, other, folder;
+  } cases[] = {
+      {TakenFallback::NameThenModified, TimeOrigin::Name, TimeOrigin::Name, TimeOrigin::Modified, TimeOrigin::Name},
+      {TakenFallback::Modified, TimeOrigin::Modified, TimeOrigin::Modified, TimeOrigin::Modified, TimeOrigin::Modified},
+      {TakenFallback::Keep, TimeOrigin::Kept, TimeOrigin::Kept, TimeOrigin::Kept, TimeOrigin::Kept},
+  };
+  const auto timeOf = [&](TimeOrigin origin, const ClockTime& fromName) {
+    return origin == TimeOrigin::Name ? fromName : kModifiedInChina;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fallback));
+    ExpectTime(ReadFileTime(named, TimeSource::Taken, c.fallback), c.named, timeOf(c.named, afternoon), named);
+    ExpectTime(ReadFileTime(plain, TimeSource::Taken, c.fallback), c.plain, timeOf(c.plain, afternoon), plain);
+    ExpectTime(ReadFileTime(other, TimeSource::Taken, c.fallback), c.other, kModifiedInChina, other);
+    ExpectTime(ReadFolderTime(folder, TimeSource::Taken, c.fallback), c.folder,
+               timeOf(c.folder, {2024, 5, 1, 15, 0, 22}), folder);
+    // A time taken comes first; the modification time, when chosen, alone.
+    ExpectTime(ReadFileTime(taken, TimeSource::Taken, c.fallback), TimeOrigin::Taken, kTaken, taken);
+    ExpectTime(ReadFileTime(named, TimeSource::Modified, c.fallback), TimeOrigin::Modified, kModifiedInChina, named);
+    // A file that is not there stays unreadable, whatever the choice.
+    ExpectTime(ReadFileTime(dir_.Path("IMG_20240501_143012.png"), TimeSource::Taken, c.fallback),
+               TimeOrigin::Unreadable, {}, "missing");
+  }
+}
+
+// Hostile photos: each is given up on after a few reads of its first bytes,
+// instead of being walked to its end (or, for the nested boxes, handed to a
+// reader that would descend through all of them).
+TEST_F(FileTimeTest, HostilePhotosAreGivenUpOnAfterAFewReads) {
+  using media_files::Be32;
+  // 100,000 meta boxes, each inside the one before.
+  constexpr int kNested = 100000;
+  std::string nested = Be32(24) + "ftypheic" + Be32(0) + "mif1heic";
+  for (int level = kNested; level > 0; --level)
+    nested += Be32(12 * static_cast<std::uint32_t>(level)) + "meta" + Be32(0);
+  std::string segments = "\xFF\xD8";
+  for (int i = 0; i < 262144; ++i) segments += std::string("\xFF\xE0\x00\x02", 4);  // a megabyte of empty segments
+  media_files::WriteAll(dir_.Path("nested.heic"), nested);
+  media_files::WriteAll(dir_.Path("segments.jpg"), segments);
+  media_files::WriteAll(dir_.Path("zeros.jpg"), "\xFF\xD8");
+  std::filesystem::resize_file(dir_.Path("zeros.jpg"), 4ull << 30);  // a hole: 4 GiB of zeros that take no disk
+  const struct {
+    const char* name;
+    TimeOrigin origin;
+  } photos[] = {{"nested.heic", TimeOrigin::Modified},   // no item table among the meta box's own boxes
+                {"segments.jpg", TimeOrigin::Modified},  // no Exif among the first segments
+                {"zeros.jpg", TimeOrigin::Unreadable}};  // no segment after the start of the image
+  for (const auto& photo : photos) {
+    const std::string path = dir_.Path(photo.name);
+    SetFileTimes(path, kModified);
+    int reads = 0;
+    const ScopedHook count([&](fs::Call call, const std::string&) {
+      if (call == fs::Call::Read) ++reads;
+      return 0;
+    });
+    ExpectTime(ReadFileTime(path, TimeSource::Taken), photo.origin, kModifiedInChina, photo.name);
+    EXPECT_LE(reads, 8) << photo.name;
+  }
 }
 
 }  // namespace

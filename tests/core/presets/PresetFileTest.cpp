@@ -22,13 +22,13 @@ Preset EveryRule() {
   pinyin.conversion = ChineseConversion::ToPinyin;
   pinyin.simplifiedFrom = ChineseVariant::HongKong;
   pinyin.traditionalTo = ChineseVariant::Taiwan;
-  pinyin.pinyin = {PinyinTone::Number, "_", true, true};
+  pinyin.pinyin = {PinyinTone::Number, "_", true, true, false};
   pinyin.halfWidthPunctuation = true;
   return {"每月相机",
           {NumberingOptions{3, -7, 4, -2, "IMG_", "_旅行"}, PrefixSuffixOptions{"前", "后"}, NewExtOptions{".JPEG"},
            InsertDeleteOptions{true, "", 3, 2, true}, ReplaceOptions{"【(.*)】", "[$1]", false, true},
            LetterCaseOptions{true}, GarbledRepairOptions{SourceEncoding::ShiftJis, false, true}, pinyin,
-           DateTimeOptions{TimeSource::Modified, "yyyy年MM月", TimePlacement::After, false}}};
+           DateTimeOptions{TimeSource::Modified, TakenFallback::Keep, "yyyy年MM月", TimePlacement::After, false}}};
 }
 
 std::string StepText(const char* step) { return std::string(R"({"format": 1, "name": "x", "steps": [)") + step + "]}"; }

@@ -2,13 +2,18 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <utility>
 
 #include "core/list/PlannedName.h"
 #include "core/rules/DateTimeNaming.h"
+#include "core/rules/ManualName.h"
+#include "core/run/Undo.h"
 #include "support/ListFields.h"
 #include "support/MediaFiles.h"
 #include "support/PinnedTimeZone.h"
+#include "support/RunFixture.h"
 #include "support/TestDir.h"
 
 using namespace quenlo;
@@ -60,7 +65,8 @@ class DateTimeNamingTest : public ::testing::Test {
   }
   RuleOutcome Apply(TimePlacement placement = TimePlacement::Replace, bool numberSameTimes = true,
                     const char* format = "yyyyMMdd_HHmmss") {
-    return ApplyDateTimeNames(list_, {TimeSource::TakenElseModified, format, placement, numberSameTimes});
+    return ApplyDateTimeNames(list_,
+                              {TimeSource::Taken, TakenFallback::NameThenModified, format, placement, numberSameTimes});
   }
 
   const PinnedTimeZone china_{"CST-8"};
@@ -96,7 +102,8 @@ TEST_F(DateTimeNamingTest, PhotosAreNamedByTheTimeTheyWereTakenAndVideosByTheirC
   list_.AddFiles({dir_.Path("IMG_0001.jpg"), dir_.Path("VID_0002.mp4")});
   Apply();
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{"20240501_102030", "20210615_163045"}));
-  ApplyDateTimeNames(list_, {TimeSource::Modified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
+  ApplyDateTimeNames(list_,
+                     {TimeSource::Modified, TakenFallback::Modified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{"20100501_102030", "20100501_102030"}));
 }
 
@@ -161,9 +168,9 @@ TEST_F(DateTimeNamingTest, EntriesWhoseFileGivesNoTimeKeepTheirPlannedNamesAndAr
   list_.AddFiles({dir_.Path("corrupt.jpg")});
   list_.EntryAt(1).NewName = "planned";
   std::vector<std::pair<std::size_t, std::size_t>> steps;
-  const RuleOutcome outcome =
-      ApplyDateTimeNames(list_, {TimeSource::TakenElseModified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true},
-                         [&](std::size_t done, std::size_t total) { steps.emplace_back(done, total); });
+  const RuleOutcome outcome = ApplyDateTimeNames(
+      list_, {TimeSource::Taken, TakenFallback::Modified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true},
+      [&](std::size_t done, std::size_t total) { steps.emplace_back(done, total); });
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{"20100501_102030", "planned", "pipe", "corrupt"}));
   EXPECT_EQ(outcome.Unreadable, 3u);
   EXPECT_EQ(outcome.Kept, 0u);
@@ -200,6 +207,84 @@ TEST_F(DateTimeNamingTest, ANewNameThatWouldBeNoFileNameLeavesTheEntryAsItWas) {
   outcome = Apply(TimePlacement::Replace, true, "yyyy/MM/dd");
   EXPECT_EQ(NewNames(list_), (std::vector<std::string>{fits + "20100501_102030", fits, fits + "n"}));
   EXPECT_EQ(outcome.Kept, 3u);
+}
+
+// Each entry is counted once, by where its time came from or why it kept its
+// name; the choice for files without a time taken is followed.
+TEST_F(DateTimeNamingTest, EntriesAreCountedByWhereTheirTimeCameFrom) {
+  SetFileTimes(MakePhoto(dir_, "DSC_0001.jpg", PhotoKind::Jpeg, {"2024:05:01 10:20:30"}), kTen);
+  list_.AddFiles({dir_.Path("DSC_0001.jpg")});
+  Add("IMG_20240501_143012.jpg", kTen);
+  Add("notes.txt", kEleven);
+  list_.AddFiles({dir_.Path("gone.jpg")});
+  const struct {
+    TakenFallback fallback;
+    std::vector<std::string> names;
+    std::size_t byName, byModified, unchanged;
+  } cases[] = {
+      {TakenFallback::NameThenModified, {"20240501_102030", "20240501_143012", "20100501_112030", "gone"}, 1, 1, 1},
+      {TakenFallback::Modified, {"20240501_102030", "20100501_102030", "20100501_112030", "gone"}, 0, 2, 1},
+      {TakenFallback::Keep, {"20240501_102030", "IMG_20240501_143012", "notes", "gone"}, 0, 0, 3},
+  };
+  for (const auto& c : cases) {
+    ResetNewNames(list_);
+    const RuleOutcome outcome =
+        ApplyDateTimeNames(list_, {TimeSource::Taken, c.fallback, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
+    EXPECT_EQ(NewNames(list_), c.names);
+    ASSERT_EQ(outcome.Counts.size(), 4u);
+    EXPECT_EQ(outcome.Counts[ByTaken].Count, 1u);
+    EXPECT_EQ(outcome.Counts[ByName].Count, c.byName);
+    EXPECT_EQ(outcome.Counts[ByModified].Count, c.byModified);
+    EXPECT_EQ(outcome.Counts[Unchanged].Count, c.unchanged);
+    EXPECT_EQ(outcome.Kept, 0u);
+    EXPECT_EQ(outcome.Unreadable, 1u);
+  }
+}
+
+// A phone's folder as it comes off the phone: photos with their time taken
+// (a HEIC whose Exif a photo tool wrote among them), a video, chat exports
+// and screenshots whose time only their names tell, and a file with none.
+// Named, renamed and undone, every file has its old name and bytes again.
+TEST(DateTimeNamingRunTest, APhoneFolderIsNamedRenamedAndUndone) {
+  const PinnedTimeZone china{"CST-8"};
+  RunFixture f;
+  const std::string folder = f.dir.MakeFolder("files");
+  MakePhoto(f.dir, "files/DSC_0001.jpg", PhotoKind::Jpeg, {"2024:05:01 10:20:30"});
+  CopyMedia(f.dir, "taken.heic", "files/IMG_0002.HEIC");
+  CopyMedia(f.dir, "video.mp4", "files/VID_0003.mp4");
+  MakePhoto(f.dir, "files/mmexport1714545012345.jpg", PhotoKind::Jpeg);
+  f.dir.Touch("files/Screenshot_2024-05-01-15-00-22-123_com.tencent.mm.jpg", "not even a picture");
+  MakePhoto(f.dir, "files/截屏2024-05-01 15.00.22.png", PhotoKind::Png);
+  f.dir.Touch("files/notes.txt", "notes");
+  std::map<std::string, std::string> before;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    SetFileTimes(entry.path().string(), kTen);
+    before[entry.path().filename().string()] = media_files::ReadAll(entry.path().string());
+  }
+  RenameList list;
+  for (const auto& [name, bytes] : before) list.AddFiles({folder + name});
+  const RuleOutcome outcome = ApplyDateTimeNames(
+      list, {TimeSource::Taken, TakenFallback::NameThenModified, "yyyyMMdd_HHmmss", TimePlacement::Replace, true});
+  EXPECT_EQ(outcome.Counts[ByTaken].Count, 3u);
+  EXPECT_EQ(outcome.Counts[ByName].Count, 2u);  // the screenshot named .jpg is no picture: unreadable
+  EXPECT_EQ(outcome.Counts[ByModified].Count, 1u);
+  EXPECT_EQ(outcome.Unreadable, 1u);
+
+  constexpr std::time_t kNow = 1273000000;
+  BatchRenameFiles(list, f.app, kNow);
+  std::set<std::string> after;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) after.insert(entry.path().filename().string());
+  EXPECT_EQ(after, (std::set<std::string>{"20240501_102030.jpg", "20240501_143012.HEIC", "20210615_163045.mp4",
+                                          "20240501_143012.jpg", "20240501_150022.png", "20100501_102030.txt",
+                                          "Screenshot_2024-05-01-15-00-22-123_com.tencent.mm.jpg"}));
+
+  const std::string stamp = HistoryStamp(kNow);
+  std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(f.app, stamp));
+  EXPECT_TRUE(UndoRows(rows, f.app, stamp));
+  std::map<std::string, std::string> undone;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    undone[entry.path().filename().string()] = media_files::ReadAll(entry.path().string());
+  EXPECT_EQ(undone, before);
 }
 
 }  // namespace
