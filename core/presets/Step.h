@@ -29,7 +29,7 @@ struct Preset {
 };
 
 // The rule a step applies, as its dialog's 确定 makes it. May throw as that
-// rule's making does (RegexError, ChineseDataMissing).
+// rule's making does (RegexError, ChineseDataError).
 EntryRule StepRule(const Step& step, ChineseData& chinese);
 
 // The step in the user's words: "数字编号：文件名＋数字，从 1 开始，步长 1".
