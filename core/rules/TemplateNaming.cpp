@@ -164,9 +164,11 @@ bool TemplateFacts::Read(const RenameList& list, const NameTemplate& tmpl, TagEn
       if (done > 0 && stop && stop()) return false;
       const RenameEntry& entry = list.EntryAt(pos);
       const std::string path = entry.OldFullPath();
-      facts->values.push_back(entry.IsFolder ? ReadFolderTime(path)
-                              : kind == 0    ? ReadFileTime(path, TimeSource::Taken, TakenFallback::Modified)
-                                             : ReadFileTime(path, TimeSource::Modified));
+      // Without a time taken, the modification time; whether that stands in
+      // for [拍摄时间] is the naming's choice, by the time's origin.
+      const TimeSource source = kind == 0 ? TimeSource::Taken : TimeSource::Modified;
+      facts->values.push_back(entry.IsFolder ? ReadFolderTime(path, source, TakenFallback::Modified)
+                                             : ReadFileTime(path, source, TakenFallback::Modified));
     }
   }
   return true;
