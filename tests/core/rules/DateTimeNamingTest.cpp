@@ -9,7 +9,6 @@
 #include "core/list/PlannedName.h"
 #include "core/rules/DateTimeNaming.h"
 #include "core/rules/ManualName.h"
-#include "core/run/Undo.h"
 #include "support/ListFields.h"
 #include "support/MediaFiles.h"
 #include "support/PinnedTimeZone.h"
@@ -270,21 +269,14 @@ TEST(DateTimeNamingRunTest, APhoneFolderIsNamedRenamedAndUndone) {
   EXPECT_EQ(outcome.Counts[ByModified].Count, 1u);
   EXPECT_EQ(outcome.Unreadable, 1u);
 
-  constexpr std::time_t kNow = 1273000000;
-  BatchRenameFiles(list, f.app, kNow);
+  const RunFixture::RoundTrip trip = f.RunAndUndo(list);
   std::set<std::string> after;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) after.insert(entry.path().filename().string());
+  for (const auto& [name, bytes] : trip.afterRun) after.insert(name);
   EXPECT_EQ(after, (std::set<std::string>{"20240501_102030.jpg", "20240501_143012.HEIC", "20210615_163045.mp4",
                                           "20240501_143012.jpg", "20240501_150022.png", "20100501_102030.txt",
                                           "Screenshot_2024-05-01-15-00-22-123_com.tencent.mm.jpg"}));
-
-  const std::string stamp = HistoryStamp(kNow);
-  std::vector<UndoRow> rows = UndoRowsOf(ReadHistoryLog(f.app, stamp));
-  EXPECT_TRUE(UndoRows(rows, f.app, stamp));
-  std::map<std::string, std::string> undone;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    undone[entry.path().filename().string()] = media_files::ReadAll(entry.path().string());
-  EXPECT_EQ(undone, before);
+  EXPECT_TRUE(trip.undone);
+  EXPECT_EQ(trip.afterUndo, before);
 }
 
 }  // namespace
