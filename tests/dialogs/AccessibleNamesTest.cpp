@@ -75,6 +75,7 @@ class AccessibleNamesTest : public QObject {
     QFETCH(QString, name);
     ScriptedInteraction ui;
     TestDir dir;
+    const RenameList list;
     const std::map<QString, std::function<std::unique_ptr<QDialog>()>> make = {
         {"TFrmNum", [&] { return std::make_unique<TFrmNum>(ui); }},
         {"TFrmFix", [&] { return std::make_unique<TFrmFix>(ui); }},
