@@ -257,7 +257,7 @@ void TFrmMain::MenuEdit_TemplateClick() {
   ChangeNames([&] { outcome = ApplyNameTemplate(list_, dialog.Template(), templateChoice_.Options, dialog.Facts()); });
   RuleOutcome report;
   report.Kept = outcome.Unsound;
-  report.Counts = {{"有 %1 个文件缺少所需的信息，名称未改变", outcome.Missing}};
+  report.Counts = {{.Words = "有 %1 个文件缺少所需的信息，名称未改变。", .Count = outcome.Missing, .KeptReason = true}};
   ReportRuleOutcome(report);
 }
 

@@ -72,8 +72,8 @@ class TemplateCommandTest : public QObject {
     QCOMPARE(f.ui.messages.size(), size_t(1));
     QCOMPARE(f.ui.messages[0].icon, Interaction::Icon::Warning);
     QCOMPARE(f.ui.messages[0].text,
-             QStringLiteral("有 1 个文件缺少所需的信息，名称未改变。\n"
-                            "有 1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。"));
+             QStringLiteral("有 1 个文件的新名称为空、含有“/”等不能用于文件名的字符或太长，名称未改变。\n"
+                            "有 1 个文件缺少所需的信息，名称未改变。"));
 
     QString openedWith;
     f.ui.dialogs.push_back(NameBy(QStringLiteral("[原名]"), &openedWith));
